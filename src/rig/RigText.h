@@ -1,0 +1,34 @@
+#pragma once
+
+// The byte and number texts of the radio protocols. A reply or a command is a QByteArray,
+// one byte per character as it goes over the wire; the hex texts are what the operator
+// types into the request boxes ("FE FE 64 E0 03 FD").
+
+#include <QByteArray>
+#include <QString>
+#include <optional>
+
+// "FE FE 03" (pairs at every third character, whatever stands between them) to the bytes
+// they spell; nothing when a pair is not hexadecimal or is cut short.
+std::optional<QByteArray> hexPairsToBytes(const QString& text);
+// The first `count` pairs at every third character; nothing when the text is too short or
+// a pair is not hexadecimal.
+std::optional<QByteArray> hexPairsToBytes(const QString& text, int count);
+// "2A4100D6" (pairs back to back) to bytes; nothing when a pair is not hexadecimal.
+std::optional<QByteArray> hexDigitsToBytes(const QString& text);
+// Each byte as two upper-case hex digits and a blank, the last one included ("FE 03 ").
+QString bytesToHexPairs(const QByteArray& bytes);
+// Each byte as two upper-case hex digits, nothing between.
+QString bytesToHexDigits(const QByteArray& bytes);
+// 0 to 15 as "0" to "F".
+QChar nibbleToHexDigit(int nibble);
+
+// A reply field of decimal digits in hertz, in MHz rounded to 10 Hz (halves to the even
+// digit), as a single-precision value; nothing unless every character is a digit.
+std::optional<float> hertzDigitsToMhz(const QByteArray& digits);
+// A whole number of hertz in MHz rounded to 10 Hz, halves to even.
+float hertzToMhz(quint64 hertz);
+// A frequency in MHz as whole hertz, halves to even.
+qint64 mhzToHertz(float mhz);
+// Hertz as decimal digits with leading zeros to the width; a wider number keeps every digit.
+QByteArray hertzDigits(float mhz, int width);
