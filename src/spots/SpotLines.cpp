@@ -3,11 +3,26 @@
 #include "core/NumberFormat.h"
 
 #include <QRegularExpression>
-#include <QStringList>
 #include <algorithm>
+#include <charconv>
 #include <limits>
+#include <vector>
 
 bool isSpotLine(const QString& line) { return line.left(2).compare(QLatin1String("DX"), Qt::CaseInsensitive) == 0; }
+
+qsizetype spotLineStart(const QString& line)
+{
+    const QLatin1String dxDe("DX de ");
+    if (line.startsWith(dxDe, Qt::CaseInsensitive))
+        return 0;
+    // Not inside a word: "K5DX de W3LPL >" is a prompt, not the start of a spot.
+    for (qsizetype at = line.indexOf(dxDe, 1, Qt::CaseInsensitive); at > 0;
+         at = line.indexOf(dxDe, at + 1, Qt::CaseInsensitive)) {
+        if (!line[at - 1].isLetterOrNumber())
+            return at;
+    }
+    return isSpotLine(line) ? 0 : -1;
+}
 
 namespace {
 
@@ -25,12 +40,97 @@ bool runsPastColumns(const QString& line, qsizetype first, qsizetype width)
     return (filled(first - 1) && filled(first)) || (filled(last) && filled(last + 1));
 }
 
-bool isSpot(const SpotLineFields& fields)
+bool isSpot(const QString& frequency, const QString& call)
 {
-    return isSpotCall(fields.call) && spotFrequencyMHz(fields.frequency).has_value();
+    return isSpotCall(call) && spotFrequencyMHz(frequency).has_value();
+}
+
+bool isBlank(QChar c) { return c == u' ' || c == u'\t'; }
+
+// The fields of the columns, and whether none of them runs on past its columns.
+SpotLineFields columnFields(const QString& line, bool& whole)
+{
+    SpotLineFields fields;
+    fields.frequency = trimSpaces(line.mid(FrequencyColumn, FrequencyWidth));
+    fields.call = trimSpaces(line.mid(CallColumn, CallWidth));
+    spotRecord(line, fields.record);
+    whole = !runsPastColumns(line, FrequencyColumn, FrequencyWidth) && !runsPastColumns(line, CallColumn, CallWidth);
+    return fields;
+}
+
+// "1830Z": four digits and a Z.
+bool isTimeWord(const QString& word)
+{
+    return word.size() == 5 && (word[4] == u'Z' || word[4] == u'z')
+        && std::all_of(word.begin(), word.begin() + 4, [](QChar c) { return c >= u'0' && c <= u'9'; });
 }
 
 } // namespace
+
+std::optional<SpotLineWords> spotLineWords(const QString& received)
+{
+    const QString line = upToLineEnd(received);
+    if (!isSpotLine(line))
+        return std::nullopt;
+    const qsizetype n = line.size();
+    qsizetype i = 2;
+    const auto skipBlanks = [&] {
+        while (i < n && isBlank(line[i]))
+            ++i;
+    };
+    skipBlanks();
+    const qsizetype fieldStart = i;
+    if (line.mid(i, 2).compare(QLatin1String("de"), Qt::CaseInsensitive) == 0 && (i + 2 == n || isBlank(line[i + 2]))) {
+        i += 2;
+        skipBlanks();
+    }
+    // The spotter's field ends at its colon, or with its word when it has none: a colon in
+    // the comment is never the spotter's.
+    while (i < n && line[i] != u':' && !isBlank(line[i]))
+        ++i;
+    if (i < n && line[i] == u':')
+        ++i;
+    SpotLineWords words;
+    words.spotter = line.mid(fieldStart, i - fieldStart).left(SpotCommentWidth);
+
+    struct Word {
+        qsizetype start, end;
+    };
+    std::vector<Word> after;
+    while (i < n) {
+        skipBlanks();
+        if (i >= n)
+            break;
+        const qsizetype start = i;
+        while (i < n && !isBlank(line[i]))
+            ++i;
+        after.push_back({start, i});
+    }
+    if (after.size() < 2)
+        return std::nullopt;
+    const auto text = [&line](Word w) { return line.mid(w.start, w.end - w.start); };
+    words.frequency = text(after[0]);
+    words.call = text(after[1]);
+    size_t commentEnd = after.size(); // the words of the comment end before this one
+    if (after.size() > 2 && isTimeWord(text(after.back()))) {
+        commentEnd = after.size() - 1;
+    } else if (after.size() > 3 && isTimeWord(text(after[after.size() - 2]))) {
+        commentEnd = after.size() - 2;
+        words.from = text(after.back()).left(SpotFromWidth);
+    }
+    if (commentEnd < after.size())
+        words.time = text(after[commentEnd]).left(4);
+    if (commentEnd > 2)
+        words.comment = line.mid(after[2].start, after[commentEnd - 1].end - after[2].start).left(SpotCommentWidth);
+    return words;
+}
+
+bool spotLineByColumns(const QString& received)
+{
+    bool whole = false;
+    const SpotLineFields fields = columnFields(upToLineEnd(received), whole);
+    return whole && isSpot(fields.frequency, fields.call);
+}
 
 QString upToLineEnd(const QString& text)
 {
@@ -41,23 +141,14 @@ QString upToLineEnd(const QString& text)
 SpotLineFields parseSpotLine(const QString& received)
 {
     const QString line = upToLineEnd(received);
-    SpotLineFields fields;
-    fields.frequency = trimSpaces(line.mid(FrequencyColumn, FrequencyWidth));
-    fields.call = trimSpaces(line.mid(CallColumn, CallWidth));
-    spotRecord(line, fields.record);
-    const bool whole =
-        !runsPastColumns(line, FrequencyColumn, FrequencyWidth) && !runsPastColumns(line, CallColumn, CallWidth);
-    if (whole && isSpot(fields))
+    bool whole = false;
+    SpotLineFields fields = columnFields(line, whole);
+    if (whole && isSpot(fields.frequency, fields.call))
         return fields;
-    static const QRegularExpression blanks(QStringLiteral("\\s+"));
-    const qsizetype colon = line.indexOf(u':');
-    const QStringList after = colon < 0 ? QStringList() : line.mid(colon + 1).split(blanks, Qt::SkipEmptyParts);
-    if (after.size() >= 2) {
-        SpotLineFields byWords = fields;
-        byWords.frequency = after[0];
-        byWords.call = after[1];
-        if (isSpot(byWords))
-            return byWords;
+    if (const auto words = spotLineWords(line); words && isSpot(words->frequency, words->call)) {
+        fields.frequency = words->frequency;
+        fields.call = words->call;
+        return fields;
     }
     // Part of a frequency or a call is a wrong one: no spot.
     if (!whole) {
@@ -69,19 +160,29 @@ SpotLineFields parseSpotLine(const QString& received)
 
 bool isSpotCall(const QString& call)
 {
-    return !call.isEmpty()
-        && std::all_of(call.begin(), call.end(), [](QChar c) { return c.isPrint() && !c.isSpace(); });
+    return !call.isEmpty() && call.size() <= SpotCallWidth && std::all_of(call.begin(), call.end(), [](QChar c) {
+        return (c >= u'A' && c <= u'Z') || (c >= u'a' && c <= u'z') || (c >= u'0' && c <= u'9') || c == u'/';
+    });
 }
 
 std::optional<double> spotFrequencyMHz(const QString& kHzText)
 {
     const std::optional<double> kHz = parsePlainNumber(kHzText);
-    if (!kHz)
+    if (!kHz || !(*kHz > 0) || *kHz > HighestSpotKHz)
         return std::nullopt;
-    const double mHz = *kHz / 1000;
-    // Beyond the largest single, the store could not hold it; below the smallest, it would
-    // hold 0, a deleted spot.
-    if (!(mHz > 0) || mHz > double(std::numeric_limits<float>::max()) || !(float(mHz) > 0))
+    // The shortest digits of the kHz value with the exponent lowered by three: the division
+    // by 1000 made in decimal, rounded once.
+    char text[64];
+    const auto written = std::to_chars(text, text + sizeof text - 8, *kHz, std::chars_format::scientific);
+    char* e = std::find(text, written.ptr, 'e');
+    int exponent = 0;
+    std::from_chars(e + 1 + (e[1] == '+' ? 1 : 0), written.ptr, exponent);
+    const auto end = std::to_chars(e + 1, text + sizeof text, exponent - 3).ptr;
+    double mHz = 0;
+    if (std::from_chars(text, end, mHz).ec != std::errc())
+        return std::nullopt;
+    // Below the smallest single, the store would hold 0, a deleted spot.
+    if (!(float(mHz) > 0))
         return std::nullopt;
     return mHz;
 }
@@ -111,26 +212,40 @@ bool inDuplicateWindow(const QString& monitor, const QString& line)
 void TncLineAssembler::append(const QString& text)
 {
     TncReceiveBuffer += text;
-    const qsizetype lastFeed = TncReceiveBuffer.lastIndexOf(u'\n');
-    if (TncReceiveBuffer.size() - lastFeed - 1 > MaxWaitingLine)
-        TncReceiveBuffer.truncate(lastFeed < 0 ? 0 : lastFeed + 1);
-    if (TncReceiveBuffer.isEmpty())
-        TncReceiveBuffer = QStringLiteral("\n");
+    static const QRegularExpression lineEnd(QStringLiteral("[\\r\\n]"));
+    const qsizetype lastEnd = TncReceiveBuffer.lastIndexOf(lineEnd);
+    if (TncReceiveBuffer.size() - lastEnd - 1 > MaxWaitingLine)
+        TncReceiveBuffer.truncate(lastEnd + 1);
 }
 
 void TncLineAssembler::takeLines(const std::function<void(const QString& line)>& line)
 {
+    static const QRegularExpression lineEnd(QStringLiteral("[\\r\\n]"));
     for (;;) {
-        const qsizetype first = TncReceiveBuffer.indexOf(u'\n');
-        if (first < 0)
+        if (m_afterCarriageReturn && !TncReceiveBuffer.isEmpty()) {
+            m_afterCarriageReturn = false;
+            if (TncReceiveBuffer.startsWith(u'\n'))
+                TncReceiveBuffer.remove(0, 1);
+        }
+        const qsizetype at = TncReceiveBuffer.indexOf(lineEnd);
+        if (at < 0)
             return;
-        TncReceiveBuffer.remove(0, first);
-        const qsizetype next = TncReceiveBuffer.indexOf(u'\n', 1);
-        if (next < 0)
-            return;
-        const QString taken = TncReceiveBuffer.mid(1, next);
-        TncReceiveBuffer.remove(0, next);
-        line(taken);
+        qsizetype end = at + 1;
+        if (TncReceiveBuffer[at] == u'\r') {
+            if (end == TncReceiveBuffer.size())
+                m_afterCarriageReturn = true;
+            else if (TncReceiveBuffer[end] == u'\n')
+                ++end;
+        }
+        const QString taken = TncReceiveBuffer.left(end);
+        TncReceiveBuffer.remove(0, end);
+        const qsizetype spot = spotLineStart(taken);
+        if (spot > 0) {
+            line(taken.left(spot));
+            line(taken.mid(spot));
+        } else {
+            line(taken);
+        }
     }
 }
 
