@@ -72,11 +72,17 @@ void makeRoomForTitle(QMessageBox& box)
                   grid->columnCount());
 }
 
-// A box with no window of ours to stand over is centred on its screen, on its own. Left to
+// A message box sizes itself in steps: its text is wrapped at the width the first step
+// found, and the layout request that follows sizes the box again (a few pixels shorter). Left
+// to run once the box is on the screen, that second step resizes a mapped window with the
+// position Qt last heard from the server, which on a busy machine is still where the window
+// was created: the box jumps to the screen's corner with its title bar off the screen. So the
+// steps are run here, before the window is mapped, until the size holds.
+//
+// A box with no window of ours to stand over is then centred on its screen, on its own. Left to
 // itself, Qt makes a parentless box transient for whichever window last had the focus, and
-// the window manager centres it over that one: on a busy machine that can be a box just
-// closed or a window not placed yet, and the box lands in the screen's corner with its title
-// bar off the screen. Its size is only known once its layout has run.
+// the window manager centres it over that one, which can be a box just closed or a window
+// not placed yet.
 class MessageBox : public QMessageBox
 {
 public:
@@ -86,15 +92,28 @@ protected:
     void showEvent(QShowEvent* event) override
     {
         QMessageBox::showEvent(event);
+        settleSize();
         if (parentWidget() || !screen())
             return;
         if (QWindow* window = windowHandle())
             window->setTransientParent(nullptr);
-        if (layout())
-            layout()->activate();
         QRect placed(QPoint(0, 0), size());
         placed.moveCenter(screen()->availableGeometry().center());
         move(placed.topLeft());
+    }
+
+private:
+    void settleSize()
+    {
+        for (int step = 0; step < 4; ++step) {
+            const QSize before = size();
+            if (layout())
+                layout()->activate();
+            QEvent request(QEvent::LayoutRequest);
+            QCoreApplication::sendEvent(this, &request);
+            if (size() == before)
+                return;
+        }
     }
 };
 

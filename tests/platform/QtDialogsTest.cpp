@@ -1,0 +1,80 @@
+// The real message box: it takes its final size before it is mapped (a box resized on the
+// screen is sent with the position Qt last heard of, which on a busy machine is the corner it
+// was created in), and a box with no window under it is centred on its screen.
+
+#include "platform/QtDialogs.h"
+
+#include <QApplication>
+#include <QMessageBox>
+#include <QScreen>
+#include <QTimer>
+#include <QWindow>
+#include <gtest/gtest.h>
+
+namespace {
+
+// Counts the resizes a message box gets while its window is on the screen.
+class ResizesOnScreen : public QObject {
+public:
+    int count = 0;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        auto* box = qobject_cast<QMessageBox*>(watched);
+        if (box && event->type() == QEvent::Resize && box->windowHandle() && box->windowHandle()->isVisible())
+            ++count;
+        return false;
+    }
+};
+
+struct Shown {
+    QRect geometry;
+    QRect screen;
+};
+
+// Shows one box, looks at it once its events have run, and closes it.
+Shown showAndClose(const QString& text, const QString& title, ResizesOnScreen& resizes)
+{
+    Shown shown;
+    QTimer::singleShot(150, [&] {
+        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        if (!box)
+            return;
+        shown.geometry = box->geometry();
+        shown.screen = box->screen()->availableGeometry();
+        box->done(QMessageBox::Ok);
+    });
+    qApp->installEventFilter(&resizes);
+    QtDialogs dialogs;
+    dialogs.messageBox(text, title, Dialogs::Buttons::Ok, Dialogs::Icon::Information);
+    qApp->removeEventFilter(&resizes);
+    return shown;
+}
+
+TEST(QtDialogsTest, MessageBoxIsSizedBeforeItIsMappedAndCentredOnItsScreen)
+{
+    const QString longLine = QStringLiteral("\"W5HUGE\",\"") + QString(300, QLatin1Char('x'));
+    const struct {
+        QString text;
+        QString title;
+    } cases[] = {
+        {QStringLiteral("Dupe"), QStringLiteral("Error")},
+        {QStringLiteral("The last line of log.txt was cut short and was not loaded:\n\n") + longLine
+             + QStringLiteral("\n\n(and 1,048,270 more characters)"),
+         QStringLiteral("Unfinished Contact Removed")},
+        {QString(60, QLatin1Char('w')), QStringLiteral("A title much longer than the text under it in the box")},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.title.toStdString());
+        ResizesOnScreen resizes;
+        const Shown shown = showAndClose(c.text, c.title, resizes);
+        ASSERT_TRUE(shown.geometry.isValid()) << "no box was shown";
+        EXPECT_EQ(resizes.count, 0) << "the box was resized once on the screen";
+        // Centred as its frame is known before it is shown: within a title bar's height.
+        EXPECT_LE(std::abs(shown.geometry.center().x() - shown.screen.center().x()), 25);
+        EXPECT_LE(std::abs(shown.geometry.center().y() - shown.screen.center().y()), 25);
+    }
+}
+
+} // namespace
