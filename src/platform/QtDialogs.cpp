@@ -72,6 +72,26 @@ void makeRoomForTitle(QMessageBox& box)
                   grid->columnCount());
 }
 
+// A word longer than a box's line (a path, the start of a cut record) would run past the box's
+// edge, cut off: a zero-width space every so many characters lets the box wrap it there.
+QString breakLongWords(const QString& text)
+{
+    constexpr int LongestPiece = 60;
+    QString broken;
+    broken.reserve(text.size() + text.size() / LongestPiece);
+    int run = 0;
+    for (const QChar c : text) {
+        broken += c;
+        if (c.isSpace())
+            run = 0;
+        else if (++run == LongestPiece) {
+            broken += QChar(0x200B);
+            run = 0;
+        }
+    }
+    return broken;
+}
+
 // A message box sizes itself in steps: its text is wrapped at the width the first step
 // found, and the layout request that follows sizes the box again (a few pixels shorter). Left
 // to run once the box is on the screen, that second step resizes a mapped window with the
@@ -134,7 +154,7 @@ void QtDialogs::prepare()
 Dialogs::Answer QtDialogs::messageBox(const QString& text, const QString& title, Buttons buttons,
                                       Icon icon)
 {
-    MessageBox box(messageIcon(icon), title, text, standardButtons(buttons), dialogParent());
+    MessageBox box(messageIcon(icon), title, breakLongWords(text), standardButtons(buttons), dialogParent());
     makeRoomForTitle(box);
     switch (box.exec()) {
     case QMessageBox::Yes: return Answer::Yes;

@@ -1,10 +1,12 @@
 // The real message box: it takes its final size before it is mapped (a box resized on the
 // screen is sent with the position Qt last heard of, which on a busy machine is the corner it
-// was created in), and a box with no window under it is centred on its screen.
+// was created in), a box with no window under it is centred on its screen, and a word too
+// long for a line (a cut record, a path) is wrapped, not cut off at the box's edge.
 
 #include "platform/QtDialogs.h"
 
 #include <QApplication>
+#include <QLabel>
 #include <QMessageBox>
 #include <QScreen>
 #include <QTimer>
@@ -31,6 +33,8 @@ protected:
 struct Shown {
     QRect geometry;
     QRect screen;
+    int labelWidth = 0;
+    int labelLeast = 0; // the width its longest unbreakable piece needs
 };
 
 // Shows one box, looks at it once its events have run, and closes it.
@@ -43,6 +47,10 @@ Shown showAndClose(const QString& text, const QString& title, ResizesOnScreen& r
             return;
         shown.geometry = box->geometry();
         shown.screen = box->screen()->availableGeometry();
+        if (auto* label = box->findChild<QLabel*>(QStringLiteral("qt_msgbox_label"))) {
+            shown.labelWidth = label->width();
+            shown.labelLeast = label->minimumSizeHint().width();
+        }
         box->done(QMessageBox::Ok);
     });
     qApp->installEventFilter(&resizes);
@@ -64,6 +72,8 @@ TEST(QtDialogsTest, MessageBoxIsSizedBeforeItIsMappedAndCentredOnItsScreen)
              + QStringLiteral("\n\n(and 1,048,270 more characters)"),
          QStringLiteral("Unfinished Contact Removed")},
         {QString(60, QLatin1Char('w')), QStringLiteral("A title much longer than the text under it in the box")},
+        {QStringLiteral("Could not write /tmp/") + QString(200, QLatin1Char('d')) + QStringLiteral("/log.txt"),
+         QStringLiteral("Error")},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.title.toStdString());
@@ -71,6 +81,8 @@ TEST(QtDialogsTest, MessageBoxIsSizedBeforeItIsMappedAndCentredOnItsScreen)
         const Shown shown = showAndClose(c.text, c.title, resizes);
         ASSERT_TRUE(shown.geometry.isValid()) << "no box was shown";
         EXPECT_EQ(resizes.count, 0) << "the box was resized once on the screen";
+        EXPECT_GT(shown.labelWidth, 0);
+        EXPECT_LE(shown.labelLeast, shown.labelWidth) << "the text runs past the box's edge";
         // Centred as its frame is known before it is shown: within a title bar's height.
         EXPECT_LE(std::abs(shown.geometry.center().x() - shown.screen.center().x()), 25);
         EXPECT_LE(std::abs(shown.geometry.center().y() - shown.screen.center().y()), 25);
