@@ -10,27 +10,21 @@
 // the tests are built, run by hand, never registered with ctest:
 //   ./build/bench/brevant_window_bench
 
-#include "support/ProgramClose.h"
+#include "support/FullLogWindow.h"
 #include "support/SampleLog.h"
 #include "support/TestLog.h"
-#include "support/TestServices.h"
 
-#include "app/App.h"
 #include "core/LogStore.h"
 #include "core/RecordFile.h"
-#include "core/Tables.h"
 #include "entry/DupeRules.h"
 #include "mainwindow/Infrm.h"
-#include "mainwindow/MainForm.h"
 #include "mainwindow/Outfrm.h"
 #include "platform/DiskFile.h"
 
 #include <QApplication>
 #include <QBuffer>
-#include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QLocale>
 #include <QSet>
 #include <QTest>
 #include <benchmark/benchmark.h>
@@ -107,17 +101,16 @@ void makeOutOfStateLog(std::vector<LogEntry>& entries, const ReferenceTables& ta
 class WindowRig {
 public:
     explicit WindowRig(WindowKind kind);
-    ~WindowRig();
     WindowRig(const WindowRig&) = delete;
     WindowRig& operator=(const WindowRig&) = delete;
 
     const QString& error() const { return m_error; }
     WindowKind kind() const { return m_kind; }
-    MainForm& window() { return *m_window; }
-    AppState& state() { return m_app->state(); }
+    MainForm& window() { return m_window.window(); }
+    AppState& state() { return m_window.state(); }
     ScriptedDialogs& dialogs() { return *m_dialogs; }
     const std::vector<LogEntry>& entries() const { return m_entries; }
-    QString logPath() const { return m_dir.filePath(QStringLiteral("log.txt")); }
+    QString logPath() const { return m_window.filePath(QStringLiteral("log.txt")); }
     // The size of log.txt holding the first `count` contacts.
     qint64 logBytes(int count) const { return m_offsets[size_t(count)]; }
     // The first `count` records of log.txt, and the record of contact n (1 to 11,000).
@@ -131,14 +124,12 @@ public:
     bool activate();
 
 private:
-    QString setUp();
+    QString writeLog(const AppState& s, const QString& path);
+    QString startOperating();
 
     WindowKind m_kind;
-    TestServices m_ts;
-    ScriptedDialogs* m_dialogs = m_ts.dialogs;
-    QTemporaryDir m_dir;
-    std::unique_ptr<App> m_app;
-    MainForm* m_window = nullptr;
+    FullLogWindow m_window;
+    ScriptedDialogs* m_dialogs = m_window.testServices().dialogs;
     std::vector<LogEntry> m_entries;
     QByteArray m_records;          // the 11,000 records of log.txt
     std::vector<qint64> m_offsets; // bytes of the first n records, n = 0 to 11,000
@@ -147,57 +138,32 @@ private:
 
 WindowRig::WindowRig(WindowKind kind) : m_kind(kind)
 {
-    m_app = std::make_unique<App>(std::move(m_ts.services));
-    try {
-        m_error = setUp();
-    } catch (const ProgramEnded&) {
-        m_error = QStringLiteral("the window ended the program while loading");
-    }
+    const bool outOfState = kind == WindowKind::OutOfState;
+    m_window.testServices().clock->utcOffsetSeconds = 5 * 3600;
+    FullLogWindow::Setup setup;
+    setup.outOfState = outOfState;
+    setup.adjust = [outOfState](AppState& s) {
+        Folders& f = s.folders;
+        f.WorkingDrive = f.WorkingDirectory.left(1);
+        f.ProgramVersion = QStringLiteral("2.3");
+        StationData& st = s.station;
+        if (outOfState)
+            st.OwnCall = QStringLiteral("W0OUT");
+        st.UtcOffsetHours = 5;
+        st.OwnLatitude = 30.27f; // Austin; longitudes count positive toward the west
+        st.OwnLongitude = 97.74f;
+    };
+    setup.writeLog = [this](const AppState& s, const QString& path) { return writeLog(s, path); };
+    setup.then = [this] { return startOperating(); };
+    m_error = m_window.open(setup);
 }
 
-WindowRig::~WindowRig() { closeProgram(m_app); }
-
-QString WindowRig::setUp()
+// The sample log (as an out-of-state operator logs it, for that window), its records and
+// where each ends kept for cutting log.txt back.
+QString WindowRig::writeLog(const AppState& s, const QString& path)
 {
-    if (!m_dir.isValid())
-        return QStringLiteral("no temporary directory: ") + m_dir.errorString();
-    AppState& s = state();
-    Folders& f = s.folders;
-    f.WorkingDirectory = m_dir.path();
-    f.WorkingDrive = f.WorkingDirectory.left(1);
-    f.DataFolder = m_dir.filePath(QStringLiteral("Documents/Texas"));
-    f.SharedFolder = m_dir.filePath(QStringLiteral("Documents/Shared"));
-    f.ProgramVersion = QStringLiteral("2.3");
-    QDir().mkpath(f.DataFolder + QStringLiteral("/BACKUP"));
-    QDir().mkpath(f.SharedFolder);
-
-    StationData& st = s.station;
-    const bool outOfState = m_kind == WindowKind::OutOfState;
-    setUpStation(st);
-    st.OutOfState = outOfState ? 1 : 0;
-    st.OwnCall = outOfState ? QStringLiteral("W0OUT") : QStringLiteral("W5LOG");
-    st.OwnSpc = outOfState ? QStringLiteral("CO") : QStringLiteral("TX");
-    st.OwnCounty = QStringLiteral("TRAV");
-    st.UtcOffsetHours = 5;
-    st.OwnLatitude = 30.27f; // Austin; longitudes count positive toward the west
-    st.OwnLongitude = 97.74f;
-    m_ts.clock->utcOffsetSeconds = 5 * 3600;
-
-    // The working directory's files, and the tables start-up loads before the window.
-    for (const char* name : {"county2.txt", "states.txt"}) {
-        const QString file = QString::fromLatin1(name);
-        if (!QFile::copy(shippedDataFile(file), m_dir.filePath(file)))
-            return QStringLiteral("cannot copy ") + shippedDataFile(file);
-    }
-    if (!LoadCountyTable(s) || s.tables.CountyCount < 1)
-        return QStringLiteral("county table not loaded");
-    if (!LoadPrefixTable(s.tables, shippedDataFile(QStringLiteral("arrlpre2.txt"))))
-        return QStringLiteral("prefix table not loaded");
-    if (!LoadStateTable(s))
-        return QStringLiteral("state table not loaded");
-
     m_entries = makeSampleLog(MaxLogEntries, s.tables);
-    if (outOfState)
+    if (m_kind == WindowKind::OutOfState)
         makeOutOfStateLog(m_entries, s.tables);
     {
         QBuffer buffer(&m_records);
@@ -212,21 +178,20 @@ QString WindowRig::setUp()
         if (!writer.ok())
             return QStringLiteral("log records not written");
     }
-    writeBytes(logPath(), m_records);
+    writeBytes(path, m_records);
+    return {};
+}
 
-    m_app->showMainWindow();
-    m_window = m_app->mainWindow();
-    if (m_window == nullptr)
-        return QStringLiteral("no main window opened");
-    m_window->clocks->stop(); // the clocks and rates would tick in the middle of a timing
+// The load's one box, the window active with the cursor in the call field, and the
+// operating clock on, as during the contest.
+QString WindowRig::startOperating()
+{
     if (dialogs().shown.size() != 1 || dialogs().shown.front().title != QStringLiteral("Open existing log?"))
         return QStringLiteral("the load showed an unexpected box: ") + dialogs().shown.back().text;
-    if (s.log.QsoCount != MaxLogEntries)
-        return QStringLiteral("the window loaded %1 contacts").arg(s.log.QsoCount);
     if (!activate())
         return QStringLiteral("the window did not become active with the cursor in the call field");
-    m_window->cmdLogOn_Click(); // the operating clock on, as during the contest
-    if (s.clock.TimedOn != 1)
+    window().cmdLogOn_Click();
+    if (state().clock.TimedOn != 1)
         return QStringLiteral("the operating clock did not start");
     return {};
 }
@@ -276,6 +241,31 @@ WindowRig* rigFor(WindowKind kind, benchmark::State& bench)
     return g_rig.get();
 }
 
+// The window holding the first `count` contacts of the log; null (the benchmark skipped)
+// when it does not.
+WindowRig* rigWithContacts(WindowKind kind, int count, benchmark::State& bench)
+{
+    WindowRig* rig = rigFor(kind, bench);
+    if (!rig)
+        return nullptr;
+    if (const QString failed = rig->loadContacts(count); !failed.isEmpty()) {
+        bench.SkipWithError(qPrintable(failed));
+        return nullptr;
+    }
+    return rig;
+}
+
+// The same, the window active with the cursor in an empty call field.
+WindowRig* rigReadyToType(WindowKind kind, int count, benchmark::State& bench)
+{
+    WindowRig* rig = rigWithContacts(kind, count, bench);
+    if (rig && !rig->activate()) {
+        bench.SkipWithError("the window is not active with the cursor in the call field");
+        return nullptr;
+    }
+    return rig;
+}
+
 void setLabel(benchmark::State& bench, const QString& text) { bench.SetLabel(text.toStdString()); }
 
 // ---- one key in the call field ----
@@ -289,17 +279,9 @@ const char* const TypedPrefixes[] = {"K5A", "W5R", "KD0", "VE3", "DL1"};
 // timed too.
 void CallKey(benchmark::State& bench, WindowKind kind, const char* typedPrefix, bool repaint)
 {
-    WindowRig* rig = rigFor(kind, bench);
+    WindowRig* rig = rigReadyToType(kind, MaxLogEntries, bench);
     if (!rig)
         return;
-    if (const QString failed = rig->loadContacts(MaxLogEntries); !failed.isEmpty()) {
-        bench.SkipWithError(qPrintable(failed));
-        return;
-    }
-    if (!rig->activate()) {
-        bench.SkipWithError("the window is not active with the cursor in the call field");
-        return;
-    }
     MainForm& w = rig->window();
     const AppState& state = rig->state();
     w.PartialDupesOn = 1;
@@ -374,18 +356,10 @@ std::vector<int> listCounts(WindowRig& rig)
 // back (a full ReloadLog when the contact brought a new multiplier).
 void MainsLastContact(benchmark::State& bench, WindowKind kind)
 {
-    WindowRig* rig = rigFor(kind, bench);
+    constexpr int Before = MaxLogEntries - 1;
+    WindowRig* rig = rigReadyToType(kind, Before, bench);
     if (!rig)
         return;
-    constexpr int Before = MaxLogEntries - 1;
-    if (const QString failed = rig->loadContacts(Before); !failed.isEmpty()) {
-        bench.SkipWithError(qPrintable(failed));
-        return;
-    }
-    if (!rig->activate()) {
-        bench.SkipWithError("the window is not active with the cursor in the call field");
-        return;
-    }
     MainForm& w = rig->window();
     AppState& state = rig->state();
     LogEntry contact = rig->entries()[size_t(Before)];
@@ -490,13 +464,9 @@ void AppendRecordDurably(benchmark::State& bench, WindowKind kind)
 // repaint it schedules is timed too.
 void ReloadFullLog(benchmark::State& bench, WindowKind kind, bool repaint)
 {
-    WindowRig* rig = rigFor(kind, bench);
+    WindowRig* rig = rigWithContacts(kind, MaxLogEntries, bench);
     if (!rig)
         return;
-    if (const QString failed = rig->loadContacts(MaxLogEntries); !failed.isEmpty()) {
-        bench.SkipWithError(qPrintable(failed));
-        return;
-    }
     MainForm& w = rig->window();
     AppState& state = rig->state();
     IterationTimes times(bench);
@@ -559,16 +529,12 @@ void registerWindow(WindowKind kind)
 int main(int argc, char* argv[])
 {
     qputenv("QT_QPA_PLATFORM", "offscreen");
-    QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
-    QApplication application(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
-        return 1;
     // Grouped by window, so each window is opened once.
-    registerWindow(WindowKind::OutOfState);
-    registerWindow(WindowKind::InState);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    g_rig.reset();
-    return 0;
+    return runWindowBenchmarks(
+        argc, argv,
+        [] {
+            registerWindow(WindowKind::OutOfState);
+            registerWindow(WindowKind::InState);
+        },
+        [] { g_rig.reset(); });
 }

@@ -17,6 +17,7 @@
 //   bench/on_xvfb.sh ./build/bench/brevant_window_bench --benchmark_filter='Rig|Polling'
 
 #include "support/FakeDevices.h"
+#include "support/FullLogWindow.h"
 #include "support/ProgramClose.h"
 #include "support/SampleLog.h"
 #include "support/TestLog.h"
@@ -32,7 +33,6 @@
 #include "FakeRadio.h"
 
 #include <QCoreApplication>
-#include <QDir>
 #include <QEventLoop>
 #include <QFile>
 #include <QTemporaryDir>
@@ -45,13 +45,6 @@
 #include <benchmark/benchmark.h>
 
 namespace {
-
-void writeFile(const QString& path, const QByteArray& bytes)
-{
-    QFile f(path);
-    if (f.open(QIODevice::WriteOnly))
-        f.write(bytes);
-}
 
 // log.txt holding the 11,000 contacts of the sample log; the tables it is made from are
 // those the window loads.
@@ -72,11 +65,7 @@ std::unique_ptr<App> openWithRadio(TestServices& ts, const QTemporaryDir& dir, c
     if (ports)
         ports(app->services());
     AppState& s = app->state();
-    s.folders.WorkingDirectory = dir.path();
-    s.folders.DataFolder = dir.filePath(QStringLiteral("Documents/Texas"));
-    s.folders.SharedFolder = dir.filePath(QStringLiteral("Documents/Shared"));
-    QDir().mkpath(s.folders.DataFolder + QStringLiteral("/BACKUP"));
-    QDir().mkpath(s.folders.SharedFolder);
+    placeFolders(s.folders, dir);
     setUpStation(s.station);
     s.station.OutOfState = outOfState ? 1 : 0;
     s.station.OwnCounty = QStringLiteral("TRAV");
@@ -84,9 +73,9 @@ std::unique_ptr<App> openWithRadio(TestServices& ts, const QTemporaryDir& dir, c
     QFile::copy(shippedDataFile(QStringLiteral("county2.txt")), dir.filePath(QStringLiteral("county2.txt")));
     if (!writeFullLog(s, dir.filePath(QStringLiteral("log.txt"))))
         return nullptr;
-    writeFile(dir.filePath(QStringLiteral("RigCntrl.txt")),
-              QByteArray("\"4800 \"\r\n\"N\"\r\n\"8\"\r\n\"2\"\r\n\"MD;\"\r\n\"FA;\"\r\n\"4800,N,8,2\"\r\n1\r\n\"N\"\r\n\"")
-                  + rate + "\"\r\n\"Kenwood\"\r\n0\r\n1\r\n1\r\n");
+    writeBytes(dir.filePath(QStringLiteral("RigCntrl.txt")),
+               QByteArray("\"4800 \"\r\n\"N\"\r\n\"8\"\r\n\"2\"\r\n\"MD;\"\r\n\"FA;\"\r\n\"4800,N,8,2\"\r\n1\r\n\"N\"\r\n\"")
+                   + rate + "\"\r\n\"Kenwood\"\r\n0\r\n1\r\n1\r\n");
     app->showMainWindow();
     if (!app->mainWindow() || !app->rigSession().polling()
         || s.log.QsoCount != MaxLogEntries)

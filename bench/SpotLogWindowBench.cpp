@@ -16,15 +16,9 @@
 // The platform services are the test doubles, apart from the screen on a real display.
 
 #include "support/FakeDevices.h"
-#include "support/ProgramClose.h"
-#include "support/SampleLog.h"
-#include "support/TestLog.h"
-#include "support/TestServices.h"
+#include "support/FullLogWindow.h"
 
 #include "FakeCluster.h"
-#include "app/App.h"
-#include "core/Tables.h"
-#include "mainwindow/MainForm.h"
 #include "spots/SpotSettings.h"
 #include "spots/windows/BandMap.h"
 #include "spots/windows/PacketSpotfrm.h"
@@ -34,12 +28,8 @@
 
 #include <QApplication>
 #include <QCursor>
-#include <QDir>
 #include <QFile>
-#include <QGuiApplication>
-#include <QLocale>
 #include <QStandardItemModel>
-#include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
 #include <algorithm>
@@ -57,8 +47,6 @@ using SteadyClock = std::chrono::steady_clock;
 enum class WindowKind { OutOfState, InState };
 enum class Display { BandMap, List, SpectrumMap };
 
-bool onRealDisplay() { return QGuiApplication::platformName() != QLatin1String("offscreen"); }
-
 // Spots all over 20 m (and, every fifth line, 40 m, for the spectrum map's other lines);
 // line i of the run has a frequency and a call of its own, a call coming back every 260
 // lines, so older spots of it are deleted. Bursts from different `first` differ.
@@ -74,93 +62,34 @@ QByteArray clusterBurst(int lines, int first = 0)
     return text;
 }
 
-double milliseconds(SteadyClock::duration d) { return std::chrono::duration<double, std::milli>(d).count(); }
-
-// The window idle again: what the read posted (the redraws, the repaint) worked off.
-void workOffEvents()
-{
-    for (int pass = 0; pass < 3; ++pass)
-        QCoreApplication::processEvents();
-}
-
 // The log window of a station on its full log, with the spot area open on a telnet cluster.
 class SpotWindowRig {
 public:
     SpotWindowRig(WindowKind kind, Display display);
-    ~SpotWindowRig();
     SpotWindowRig(const SpotWindowRig&) = delete;
     SpotWindowRig& operator=(const SpotWindowRig&) = delete;
 
     const QString& error() const { return m_error; }
-    MainForm& window() { return *m_window; }
+    MainForm& window() { return m_window.window(); }
     FakeTcpLink& cluster() { return *m_cluster; }
     int labelsShown() const;
 
 private:
-    QString setUp(WindowKind kind, Display display);
     QString openSpotArea(Display display);
     void restPointerOnTheSpotArea();
 
-    TestServices m_ts;
-    std::shared_ptr<std::vector<FakeTcpLink*>> m_links = m_ts.tcpLinks;
-    QTemporaryDir m_dir;
-    std::unique_ptr<App> m_app;
-    MainForm* m_window = nullptr;
+    FullLogWindow m_window;
+    std::shared_ptr<std::vector<FakeTcpLink*>> m_links = m_window.testServices().tcpLinks;
     FakeTcpLink* m_cluster = nullptr;
     QString m_error;
 };
 
 SpotWindowRig::SpotWindowRig(WindowKind kind, Display display)
 {
-    if (onRealDisplay())
-        m_ts.services.screen = std::move(Services::real().screen);
-    m_app = std::make_unique<App>(std::move(m_ts.services));
-    try {
-        m_error = setUp(kind, display);
-    } catch (const ProgramEnded&) {
-        m_error = QStringLiteral("the window ended the program while loading");
-    }
-}
-
-SpotWindowRig::~SpotWindowRig() { closeProgram(m_app); }
-
-QString SpotWindowRig::setUp(WindowKind kind, Display display)
-{
-    if (!m_dir.isValid())
-        return QStringLiteral("no temporary directory: ") + m_dir.errorString();
-    AppState& s = m_app->state();
-    Folders& f = s.folders;
-    f.WorkingDirectory = m_dir.path();
-    f.DataFolder = m_dir.filePath(QStringLiteral("Documents/Texas"));
-    f.SharedFolder = m_dir.filePath(QStringLiteral("Documents/Shared"));
-    QDir().mkpath(f.DataFolder + QStringLiteral("/BACKUP"));
-    QDir().mkpath(f.SharedFolder);
-    setUpStation(s.station);
-    s.station.OutOfState = kind == WindowKind::OutOfState ? 1 : 0;
-    s.station.OwnCall = QStringLiteral("W5LOG");
-    s.station.OwnSpc = kind == WindowKind::OutOfState ? QStringLiteral("CO") : QStringLiteral("TX");
-    s.station.OwnCounty = QStringLiteral("TRAV");
-    for (const char* name : {"county2.txt", "states.txt"}) {
-        const QString file = QString::fromLatin1(name);
-        if (!QFile::copy(shippedDataFile(file), m_dir.filePath(file)))
-            return QStringLiteral("cannot copy ") + shippedDataFile(file);
-    }
-    if (!LoadCountyTable(s) || !LoadPrefixTable(s.tables, shippedDataFile(QStringLiteral("arrlpre2.txt")))
-        || !LoadStateTable(s))
-        return QStringLiteral("the tables did not load");
-    if (!writeLogFile(m_dir.filePath(QStringLiteral("log.txt")), makeSampleLog(MaxLogEntries, s.tables)))
-        return QStringLiteral("log.txt not written");
-
-    m_app->showMainWindow();
-    m_window = m_app->mainWindow();
-    if (m_window == nullptr)
-        return QStringLiteral("no main window opened");
-    m_window->clocks->stop(); // the clocks would tick in the middle of a timing
-    if (s.log.QsoCount != MaxLogEntries)
-        return QStringLiteral("the window loaded %1 contacts").arg(s.log.QsoCount);
-    if (!QTest::qWaitForWindowExposed(m_window))
-        return QStringLiteral("the window was not shown");
-    return openSpotArea(display);
+    FullLogWindow::Setup setup;
+    setup.outOfState = kind == WindowKind::OutOfState;
+    setup.then = [this, display] { return openSpotArea(display); };
+    m_error = m_window.open(setup);
 }
 
 // As the operator does it: the spotting window's settings (a telnet cluster, the display
@@ -180,12 +109,12 @@ QString SpotWindowRig::openSpotArea(Display display)
     settings.hexCharacter = QStringLiteral("03");
     settings.telnetPort = QStringLiteral("7300");
     settings.telnetHost = QStringLiteral("127.0.0.1");
-    QFile file(m_dir.filePath(QStringLiteral("PackSpot.txt")));
+    QFile file(m_window.filePath(QStringLiteral("PackSpot.txt")));
     if (!file.open(QIODevice::WriteOnly) || !writeSpotSettings(file, settings))
         return QStringLiteral("PackSpot.txt not written");
     file.close();
 
-    m_app->showSpotting();
+    m_window.app().showSpotting();
     PacketSpotfrm* spotting = nullptr;
     for (QWidget* widget : QApplication::topLevelWidgets()) {
         if (auto* found = qobject_cast<PacketSpotfrm*>(widget))
@@ -201,11 +130,12 @@ QString SpotWindowRig::openSpotArea(Display display)
     if (m_cluster == nullptr)
         return QStringLiteral("the spotting window did not connect to the cluster");
     m_cluster->accept();
-    m_window->activateWindow();
-    QApplication::setActiveWindow(m_window);
+    MainForm& w = m_window.window();
+    w.activateWindow();
+    QApplication::setActiveWindow(&w);
     workOffEvents();
     restPointerOnTheSpotArea();
-    const SpotAreaPanel& area = *m_window->spotArea;
+    const SpotAreaPanel& area = *w.spotArea;
     const bool bandMap = display != Display::List;
     if (area.bandMap->isShown() != bandMap || area.txtDX->isHidden() == !bandMap)
         return QStringLiteral("the spot area does not show the display chosen");
@@ -218,8 +148,9 @@ void SpotWindowRig::restPointerOnTheSpotArea()
 {
     if (!onRealDisplay())
         return;
-    const QRect area = m_window->spotArea->txtDX->geometry();
-    QCursor::setPos(m_window->mapToGlobal(QPoint(area.center().x(), area.bottom() - area.height() / 8)));
+    MainForm& w = m_window.window();
+    const QRect area = w.spotArea->txtDX->geometry();
+    QCursor::setPos(w.mapToGlobal(QPoint(area.center().x(), area.bottom() - area.height() / 8)));
     QTest::qWait(100);
     workOffEvents();
 }
@@ -227,7 +158,7 @@ void SpotWindowRig::restPointerOnTheSpotArea()
 int SpotWindowRig::labelsShown() const
 {
     int shown = 0;
-    for (const SpotLabelWidget* label : m_window->spotArea->bandMap->lblDXSpot)
+    for (const SpotLabelWidget* label : m_window.window().spotArea->bandMap->lblDXSpot)
         shown += label->isVisible() ? 1 : 0;
     return shown;
 }
@@ -367,18 +298,11 @@ void registerWindow(WindowKind kind)
 
 int main(int argc, char* argv[])
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
-    QApplication application(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
-        return 1;
-    benchmark::AddCustomContext("display", QGuiApplication::platformName().toStdString());
-    registerWindow(WindowKind::OutOfState);
-    registerWindow(WindowKind::InState);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    g_rig.reset();
-    return 0;
+    return runWindowBenchmarks(
+        argc, argv,
+        [] {
+            registerWindow(WindowKind::OutOfState);
+            registerWindow(WindowKind::InState);
+        },
+        [] { g_rig.reset(); });
 }

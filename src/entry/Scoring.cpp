@@ -251,30 +251,30 @@ bool addBandDXCountry(ScoreState& score, const QString& band, const QString& cou
     return true;
 }
 
-QStringList dxCountriesOfLog(const AppState& state)
+namespace {
+
+// One field of the log's contacts, each text once (without case) in the order first logged,
+// the texts `counts` accepts.
+QStringList distinctOfLog(const AppState& state, QString LogEntry::*field, bool (*counts)(const QString&))
 {
-    QStringList countries;
+    QStringList texts;
     QSet<QString> seen;
     const qint32 last = lastEntry(state);
     for (qint32 k = 1; k <= last; ++k) {
-        const QString& spc = state.log.Log[k].Spc;
-        if (isDXText(spc))
-            addOnce(countries, seen, spc);
+        const QString& text = state.log.Log[k].*field;
+        if (counts(text))
+            addOnce(texts, seen, text);
     }
-    return countries;
+    return texts;
 }
+
+} // namespace
+
+QStringList dxCountriesOfLog(const AppState& state) { return distinctOfLog(state, &LogEntry::Spc, isDXText); }
 
 QStringList workedCountiesOfLog(const AppState& state)
 {
-    QStringList counties;
-    QSet<QString> seen;
-    const qint32 last = lastEntry(state);
-    for (qint32 k = 1; k <= last; ++k) {
-        const QString& county = state.log.Log[k].County;
-        if (!county.isEmpty())
-            addOnce(counties, seen, county);
-    }
-    return counties;
+    return distinctOfLog(state, &LogEntry::County, [](const QString& county) { return !county.isEmpty(); });
 }
 
 namespace {

@@ -130,6 +130,24 @@ e2e_write_records()
     printf '%s\r\n' "$@" >"$file"
 }
 
+# The working folder seeded (e2e_seed_work), COM3 one end of a pseudo-terminal pair and the
+# line recorder loaded into the program started next, to record RTS and DTR of COM3; F1 of
+# CW.txt keys the message $1 on RTS of COM3 at $2 WPM.
+e2e_seed_keying_on_com3()
+{
+    local message=$1 wpm=$2
+    [ -n "${E2E_LINE_RECORDER:-}" ] && [ -f "$E2E_LINE_RECORDER" ] || e2e_fail "no line recorder (E2E_LINE_RECORDER)"
+    e2e_require socat
+    e2e_seed_work
+    socat pty,raw,echo=0,link="$E2E_TMP/com3" pty,raw,echo=0,link="$E2E_TMP/com3-far" >"$E2E_TMP/socat.log" 2>&1 &
+    E2E_PIDS+=($!)
+    e2e_wait_until 10 "no pseudo-terminal for COM3" test -e "$E2E_TMP/com3"
+    export BREVANT_COM3=$E2E_TMP/com3
+    export E2E_PRELOAD=$E2E_LINE_RECORDER
+    e2e_write_records "$E2E_WORK/CW.txt" "\"$message\"" '""' '""' '""' '""' '""' '""' '""' \
+        '""' '"3"' "\"$wpm\"" '""' '""' '"0"' 1 '"&H378"' 0 '"0"'
+}
+
 # ---- the program ----
 
 e2e_start_program()

@@ -3,18 +3,9 @@
 # in all, and the line must not stay keyed until the dah, let alone the character, is out. For SIGTERM, SIGINT,
 # SIGHUP and SIGQUIT each, sent while RTS of COM3 is raised for a dah: the time from the
 # signal to RTS going down, from the line recorder's wall-clock stamps. SIGPIPE is ignored.
-[ -n "${E2E_LINE_RECORDER:-}" ] && [ -f "$E2E_LINE_RECORDER" ] || e2e_fail "no line recorder (E2E_LINE_RECORDER)"
-e2e_require socat
-e2e_seed_work
-socat pty,raw,echo=0,link="$E2E_TMP/com3" pty,raw,echo=0,link="$E2E_TMP/com3-far" >"$E2E_TMP/socat.log" 2>&1 &
-E2E_PIDS+=($!)
-e2e_wait_until 10 "no pseudo-terminal for COM3" test -e "$E2E_TMP/com3"
-export BREVANT_COM3=$E2E_TMP/com3
-export E2E_PRELOAD=$E2E_LINE_RECORDER
 # F1: dahs only, on RTS of COM3 at 2 WPM (a unit of 600 ms: a slow machine still finds the
 # line raised when it sends the signal).
-e2e_write_records "$E2E_WORK/CW.txt" '"0000 0000 0000"' '""' '""' '""' '""' '""' '""' '""' \
-    '""' '"3"' '"2"' '""' '""' '"0"' 1 '"&H378"' 0 '"0"'
+e2e_seed_keying_on_com3 "0000 0000 0000" 2
 
 # The lines' state as recorded so far, read by the shell alone (no process is started, as
 # starting one takes seconds on a loaded machine): LAST_RTS, 0 or 1, and RELEASES, how many

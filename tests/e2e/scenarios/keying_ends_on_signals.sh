@@ -2,17 +2,8 @@
 # ends through its orderly way out, RTS and DTR dropped, the rest of the message not sent.
 # The lines are recorded by the line recorder loaded into the program, COM3 being one end
 # of a pseudo-terminal pair.
-[ -n "${E2E_LINE_RECORDER:-}" ] && [ -f "$E2E_LINE_RECORDER" ] || e2e_fail "no line recorder (E2E_LINE_RECORDER)"
-e2e_require socat
-e2e_seed_work
-socat pty,raw,echo=0,link="$E2E_TMP/com3" pty,raw,echo=0,link="$E2E_TMP/com3-far" >"$E2E_TMP/socat.log" 2>&1 &
-E2E_PIDS+=($!)
-e2e_wait_until 10 "no pseudo-terminal for COM3" test -e "$E2E_TMP/com3"
-export BREVANT_COM3=$E2E_TMP/com3
-export E2E_PRELOAD=$E2E_LINE_RECORDER
 # F1: a long message on RTS of COM3 at 12 WPM (a unit of 100 ms, about 25 s in all).
-e2e_write_records "$E2E_WORK/CW.txt" '"TEST TEST TEST TEST TEST TEST TEST TEST"' '""' '""' '""' '""' '""' '""' '""' \
-    '""' '"3"' '"12"' '""' '""' '"0"' 1 '"&H378"' 0 '"0"'
+e2e_seed_keying_on_com3 "TEST TEST TEST TEST TEST TEST TEST TEST" 12
 
 keyed() { grep -c '^RTS 1$' "$BREVANT_LINE_RECORD" 2>/dev/null; }
 last_state() { grep "^$1 " "$BREVANT_LINE_RECORD" | tail -n 1; }
