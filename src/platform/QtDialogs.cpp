@@ -84,7 +84,7 @@ QString breakLongWords(const QString& text)
         broken += c;
         if (c.isSpace())
             run = 0;
-        else if (++run == LongestPiece) {
+        else if (++run >= LongestPiece && !c.isHighSurrogate()) { // never inside a pair
             broken += QChar(0x200B);
             run = 0;
         }

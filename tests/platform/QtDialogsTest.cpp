@@ -35,6 +35,7 @@ struct Shown {
     QRect screen;
     int labelWidth = 0;
     int labelLeast = 0; // the width its longest unbreakable piece needs
+    QString labelText;
 };
 
 // Shows one box, looks at it once its events have run, and closes it.
@@ -50,6 +51,7 @@ Shown showAndClose(const QString& text, const QString& title, ResizesOnScreen& r
         if (auto* label = box->findChild<QLabel*>(QStringLiteral("qt_msgbox_label"))) {
             shown.labelWidth = label->width();
             shown.labelLeast = label->minimumSizeHint().width();
+            shown.labelText = label->text();
         }
         box->done(QMessageBox::Ok);
     });
@@ -74,6 +76,8 @@ TEST(QtDialogsTest, MessageBoxIsSizedBeforeItIsMappedAndCentredOnItsScreen)
         {QString(60, QLatin1Char('w')), QStringLiteral("A title much longer than the text under it in the box")},
         {QStringLiteral("Could not write /tmp/") + QString(200, QLatin1Char('d')) + QStringLiteral("/log.txt"),
          QStringLiteral("Error")},
+        // Characters of two UTF-16 units where a long word is broken: never split.
+        {QString(59, QLatin1Char('a')) + QString::fromUtf8("\U0001F4FB\U0001F4FB").repeated(40), QStringLiteral("Radio")},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.title.toStdString());
@@ -83,6 +87,8 @@ TEST(QtDialogsTest, MessageBoxIsSizedBeforeItIsMappedAndCentredOnItsScreen)
         EXPECT_EQ(resizes.count, 0) << "the box was resized once on the screen";
         EXPECT_GT(shown.labelWidth, 0);
         EXPECT_LE(shown.labelLeast, shown.labelWidth) << "the text runs past the box's edge";
+        EXPECT_TRUE(shown.labelText.isValidUtf16()) << "a character was split";
+        EXPECT_EQ(QString(shown.labelText).remove(QChar(0x200B)), c.text) << "the text was changed";
         // Centred as its frame is known before it is shown: within a title bar's height.
         EXPECT_LE(std::abs(shown.geometry.center().x() - shown.screen.center().x()), 25);
         EXPECT_LE(std::abs(shown.geometry.center().y() - shown.screen.center().y()), 25);
