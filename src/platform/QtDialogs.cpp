@@ -127,8 +127,7 @@ private:
     {
         for (int step = 0; step < 4; ++step) {
             const QSize before = size();
-            if (layout())
-                layout()->activate();
+            // Activates the layout, then the box sizes itself to it.
             QEvent request(QEvent::LayoutRequest);
             QCoreApplication::sendEvent(this, &request);
             if (size() == before)
