@@ -7,6 +7,9 @@
 #include "core/windows/Form5.h"
 #include "core/windows/Form6.h"
 
+#include <QFile>
+#include <QRegularExpression>
+#include <QScrollBar>
 #include <QTest>
 #include <gtest/gtest.h>
 
@@ -36,6 +39,7 @@ protected:
 
     TestServices t;
     TestFolders folders;
+    FixedScreen* screen = t.screen;
     ScriptedDialogs* dialogs;
     App app;
 };
@@ -71,6 +75,48 @@ TEST_F(MenuWindows, HelpTextIsReadOnlyAndKeepsItsColumns)
         QTest::mouseClick(help.Command1, Qt::LeftButton);
     });
     app.showHelp();
+}
+
+// The help text that ships: its contents name each section as its heading does, in order,
+// and on the smallest and the largest screens an operator logs on every line is shown
+// whole, so that the key table's columns stay in line.
+TEST_F(MenuWindows, ShippedHelpKeepsItsContentsAndItsLinesWhole)
+{
+    ASSERT_TRUE(QFile::copy(QStringLiteral(BREVANT_DATA_DIR "/ReadTolvern.txt"), work("ReadTolvern.txt")));
+    const QString text = helpShown();
+    ASSERT_FALSE(text.isEmpty());
+
+    // "  1. About                     6. Radio, CW and voice keyers, spots"
+    static const QRegularExpression entry(QStringLiteral("(?:^|\\s{2,})(\\d)\\. (\\S[^\\n]*?)(?=\\s{2,}\\d\\. |$)"),
+                                          QRegularExpression::MultilineOption);
+    const QString contents = text.section(QStringLiteral("\n\n"), 1, 1);
+    QMap<int, QString> listed;
+    for (auto m = entry.globalMatch(contents); m.hasNext();) {
+        const auto match = m.next();
+        listed.insert(match.captured(1).toInt(), match.captured(2).trimmed());
+    }
+    ASSERT_EQ(listed.size(), 9) << contents.toStdString();
+    qsizetype from = text.indexOf(contents) + contents.size();
+    for (auto it = listed.cbegin(); it != listed.cend(); ++it) {
+        const QString heading = QStringLiteral("\n%1. %2\n").arg(it.key()).arg(it.value().toUpper());
+        const qsizetype at = text.indexOf(heading, from);
+        EXPECT_GE(at, 0) << "no heading " << heading.trimmed().toStdString() << " after the one before";
+        if (at >= 0)
+            from = at + heading.size();
+    }
+
+    for (const QSizeF twips : {QSizeF(15360, 11520), QSizeF(57600, 32400)}) { // 1024x768, 3840x2160
+        screen->size = twips;
+        screen->workArea = QRectF(QPointF(0, 0), twips - QSizeF(0, 600));
+        onceShown<Form5>([&](Form5& help) {
+            const QFontMetricsF metrics(help.Text1->font());
+            const qreal room = help.Text1->viewport()->width() - 2 * help.Text1->document()->documentMargin();
+            for (const QString& line : help.Text1->toPlainText().split(QLatin1Char('\n')))
+                EXPECT_LE(metrics.horizontalAdvance(line), room) << twips.width() << " twips wide: " << line.toStdString();
+            QTest::mouseClick(help.Command1, Qt::LeftButton);
+        });
+        app.showHelp();
+    }
 }
 
 TEST_F(MenuWindows, ColourChoicesAndCancel)
