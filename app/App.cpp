@@ -316,9 +316,11 @@ void App::endWhenNoWindowShown()
 
 void App::quit()
 {
-    // Whatever loop of waits runs stops at its next step.
+    // Whatever loop of waits runs stops at its next step; a tuning command's wait for the
+    // radio to take its bytes ends at once, as a close ends it, with no failure told.
     EventWaits::requestEnd();
     m_keyerSession->releaseAll();
+    m_rigSession->endTuning();
     // A wait may be running inside a link's session (the radio's port draining): the
     // session is left alone until it has returned, or else until the run has ended
     // (~App), whichever comes first.

@@ -3,6 +3,7 @@
 #include "platform/EventWait.h"
 
 #include <array>
+#include <atomic>
 #include <cerrno>
 #include <csignal>
 #include <fcntl.h>
@@ -12,7 +13,9 @@
 namespace {
 
 constexpr std::array<int, 4> Taken = {SIGTERM, SIGINT, SIGHUP, SIGQUIT};
-volatile sig_atomic_t writeEnd = -1;
+// Read by the handler, on whichever thread the signal lands.
+std::atomic<int> writeEnd{-1};
+static_assert(std::atomic<int>::is_always_lock_free);
 
 extern "C" void passOn(int signalNumber)
 {
@@ -22,7 +25,7 @@ extern "C" void passOn(int signalNumber)
     EventWaits::requestEnd();
     const char number = char(signalNumber);
     // Non-blocking: with the pair full the signals already waiting say enough.
-    [[maybe_unused]] const ssize_t written = ::write(writeEnd, &number, 1);
+    [[maybe_unused]] const ssize_t written = ::write(writeEnd.load(), &number, 1);
     errno = saved;
 }
 

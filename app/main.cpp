@@ -1,5 +1,6 @@
 #include "app/App.h"
 #include "app/EndSignals.h"
+#include "app/WorkingFolder.h"
 #include "core/forms/CaptionStyle.h"
 #include "platform/FolderLock.h"
 #include "platform/QtDialogs.h"
@@ -7,22 +8,6 @@
 #include <QApplication>
 #include <QDir>
 #include <csignal>
-#include <cstdio>
-
-namespace {
-
-const QString AlreadyRunning = QStringLiteral("Another copy of Brevant Log is already running in this folder.");
-
-// A second copy on the same working folder would rewrite log.txt from what it read before
-// the first copy's contacts: it is told so and ends before it reads or writes any file.
-void tellAlreadyRunning()
-{
-    std::fprintf(stderr, "%s (%s)\n", qPrintable(AlreadyRunning), qPrintable(QDir::currentPath()));
-    QtDialogs().messageBox(AlreadyRunning, QStringLiteral("Brevant Log"), Dialogs::Buttons::Ok,
-                           Dialogs::Icon::Warning);
-}
-
-} // namespace
 
 int main(int argc, char* argv[])
 {
@@ -35,9 +20,10 @@ int main(int argc, char* argv[])
     QApplication::setStyle(new CaptionStyle);
     // The working folder is the current one; held until the program ends.
     FolderLock folderLock;
-    if (folderLock.take(QDir::currentPath()) == FolderLock::Result::HeldByAnother) {
-        tellAlreadyRunning();
-        return 1;
+    {
+        QtDialogs dialogs;
+        if (!takeWorkingFolder(folderLock, QDir::currentPath(), dialogs))
+            return 1;
     }
     App app(Services::real());
     EndSignals endSignals;

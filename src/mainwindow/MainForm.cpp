@@ -172,7 +172,8 @@ void MainForm::closeEvent(QCloseEvent* event)
     state.keyer.CWBuffer.clear();
     if (EventWaits::running() > 0) {
         // The close comes from inside a wait that lets events run: a CW message between two
-        // characters, a send to the keyer device, a spot link's or the radio's wait. The
+        // characters, a send to the keyer device, a spot link's or the radio's wait, a window
+        // shown modally (the spectrum map, while it loads too) or a box asking. The
         // windows and devices it runs in stay until it has returned: the emptied buffer ends
         // a message after the character it keys and a device's send at its next step, a
         // link's wait ends within its time, a tune's wait for the radio's port now; then the

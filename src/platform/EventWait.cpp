@@ -4,13 +4,15 @@
 #include <QPointer>
 #include <QTimer>
 #include <algorithm>
-#include <csignal>
+#include <atomic>
 #include <vector>
 
 namespace {
 
 int waitsRunning = 0;
-volatile std::sig_atomic_t endAsked = 0;
+// Set by a signal handler, read by the waits: lock-free, so the handler never blocks on it.
+std::atomic<bool> endAsked{false};
+static_assert(std::atomic<bool>::is_always_lock_free);
 
 struct Deferred {
     QPointer<QObject> context;
@@ -59,11 +61,11 @@ void EventWaits::whenNoneRuns(const QObject* context, std::function<void()> acti
         postFlush();
 }
 
-void EventWaits::requestEnd() { endAsked = 1; }
+void EventWaits::requestEnd() { endAsked.store(true); }
 
-bool EventWaits::endRequested() { return endAsked != 0; }
+bool EventWaits::endRequested() { return endAsked.load(); }
 
-void EventWaits::clearEndRequest() { endAsked = 0; }
+void EventWaits::clearEndRequest() { endAsked.store(false); }
 
 EventWaitScope::EventWaitScope() { ++waitsRunning; }
 

@@ -8,7 +8,10 @@
 // and the program ending included. Three rules keep the wait's caller on firm ground:
 //
 // 1. Every wait that lets events run goes through letEventsRun or letEventsRunFor (or holds
-//    an EventWaitScope around its own loop), so that EventWaits::running() counts it.
+//    an EventWaitScope around its own loop), so that EventWaits::running() counts it. So does
+//    every other event loop the program runs inside a handler: a window shown modally, a
+//    message or input box, a file or colour dialog, a menu run to its choice. Deferred work
+//    run from such a loop would free the window whose handler opened it, under that handler.
 // 2. Whatever frees a window, session or device that a wait may be inside (a window's
 //    close, a session's release, the way out) first asks EventWaits::running(): when a wait
 //    runs, it defers the freeing with EventWaits::whenNoneRuns, which runs it from the event
@@ -31,7 +34,7 @@ int running();
 // loop, and only while context still exists. Deferred actions run in the order given.
 void whenNoneRuns(const QObject* context, std::function<void()> action);
 
-// The end of the program is asked for. Safe inside a signal handler.
+// The end of the program is asked for. Safe inside a signal handler, and read anywhere.
 void requestEnd();
 bool endRequested();
 // A new run of the program (App's start) has nothing asked for yet.

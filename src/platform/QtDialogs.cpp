@@ -1,6 +1,7 @@
 #include "platform/QtDialogs.h"
 
 #include "platform/Colors.h"
+#include "platform/EventWait.h"
 
 #include <QApplication>
 #include <QColorDialog>
@@ -150,11 +151,15 @@ void QtDialogs::prepare()
     }
 }
 
+// Each box and dialog runs an event loop of its own until it is answered: it counts as a
+// wait (EventWait.h), so nothing put off until no wait runs (a window's close) runs inside
+// it, under the handler that asked.
 Dialogs::Answer QtDialogs::messageBox(const QString& text, const QString& title, Buttons buttons,
                                       Icon icon)
 {
     MessageBox box(messageIcon(icon), title, breakLongWords(text), standardButtons(buttons), dialogParent());
     makeRoomForTitle(box);
+    const EventWaitScope wait;
     switch (box.exec()) {
     case QMessageBox::Yes: return Answer::Yes;
     case QMessageBox::No: return Answer::No;
@@ -167,6 +172,7 @@ std::optional<QString> QtDialogs::inputBox(const QString& prompt, const QString&
                                            const QString& defaultAnswer)
 {
     bool ok = false;
+    const EventWaitScope wait;
     const QString answer =
         QInputDialog::getText(dialogParent(), title, prompt, QLineEdit::Normal, defaultAnswer, &ok);
     if (!ok)
@@ -176,6 +182,7 @@ std::optional<QString> QtDialogs::inputBox(const QString& prompt, const QString&
 
 std::optional<quint32> QtDialogs::chooseColor(quint32 initial)
 {
+    const EventWaitScope wait;
     const QColor chosen = QColorDialog::getColor(qcolorFromColorValue(initial), dialogParent());
     if (!chosen.isValid())
         return std::nullopt;
@@ -185,6 +192,7 @@ std::optional<quint32> QtDialogs::chooseColor(quint32 initial)
 std::optional<QString> QtDialogs::openFileName(const QString& title, const QString& folder,
                                                const QString& filter)
 {
+    const EventWaitScope wait;
     const QString path = QFileDialog::getOpenFileName(dialogParent(), title, folder, filter);
     if (path.isEmpty())
         return std::nullopt;
@@ -194,6 +202,7 @@ std::optional<QString> QtDialogs::openFileName(const QString& title, const QStri
 std::optional<QString> QtDialogs::saveFileName(const QString& title, const QString& proposedPath,
                                                const QString& filter)
 {
+    const EventWaitScope wait;
     const QString path = QFileDialog::getSaveFileName(dialogParent(), title, proposedPath, filter);
     if (path.isEmpty())
         return std::nullopt;

@@ -1,15 +1,23 @@
 // The main window closed while a wait that lets events run is under way: the windows and
 // devices the wait runs in stay until it has returned, and then the close goes ahead and
-// ends the run. Run under AddressSanitizer, a window freed under its own wait shows.
+// ends the run. Run under AddressSanitizer, a window freed under its own wait shows. A
+// window shown modally and a box or dialog asking the operator are waits too: a close put
+// off runs once they have returned, never inside them.
 
 #include "support/LogWindowFixture.h"
+
+#include "WhenShown.h"
 
 #include "core/QStringPrinter.h"
 #include "keying/KeyerSession.h"
 #include "keying/windows/BlindFrm.h"
 #include "keying/windows/CWFrm.h"
 #include "platform/EventWait.h"
+#include "platform/QtDialogs.h"
+#include "spots/windows/SpectrumMap.h"
+#include "spots/windows/SpotAreaPanel.h"
 
+#include <QDialog>
 #include <QPointer>
 #include <QTimer>
 #include <functional>
@@ -114,6 +122,98 @@ TEST_F(ClosingDuringWaits, ACloseDuringTheDuplicatePromptEndsTheRunAfterIt)
     EXPECT_TRUE(ended());
     EXPECT_EQ(state().log.QsoCount, 1) << "the duplicate was not logged";
 }
+
+// Ctrl+B opens the spectrum map, whose load lets events run once before it is shown
+// modally: a close that comes then waits until the map has gone and the key's handler has
+// returned (the map's opener and the log window's spot area are on the stack all along).
+TEST_F(ClosingDuringWaits, ACloseDuringTheSpectrumMapsLoadWaitsUntilTheMapHasGone)
+{
+    MainForm& w = openOut();
+    const QPointer<MainForm> window = &w;
+    const QPointer<SpotAreaPanel> spotArea = w.spotArea;
+    bool closedInLoad = false;
+    auto* watch = new QTimer(&w);
+    watch->setInterval(0);
+    QObject::connect(watch, &QTimer::timeout, &w, [&] {
+        const SpectrumMap* map = w.spotArea->spectrumMap();
+        if (!map || map->isVisible())
+            return;
+        watch->stop();
+        w.close();
+        closedInLoad = EventWaits::running() > 0;
+    });
+    watch->start();
+    bool keptWhileShown = false;
+    const WhenShown<SpectrumMap> whileShown([&](SpectrumMap&) {
+        QCoreApplication::processEvents();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        keptWhileShown = !window.isNull() && window->isVisible() && !spotArea.isNull();
+    });
+    QTest::keyClick(w.txtCall, Qt::Key_B, Qt::ControlModifier);
+    EXPECT_TRUE(closedInLoad);
+    EXPECT_TRUE(keptWhileShown) << "the log window stays while the map it opened is shown";
+    EXPECT_TRUE(ended()) << "the close went ahead once the map had gone";
+}
+
+// The operator closes the window during a wait; before its handler returns, it asks the
+// operator something. The close waits for the answer, whichever box or dialog asks.
+struct Asking {
+    const char* name;
+    std::function<void(Dialogs&, const QString& folder)> ask;
+
+    friend void PrintTo(const Asking& asking, std::ostream* out) { *out << asking.name; }
+};
+
+class ClosingBeforeABox : public ClosingDuringWaits, public ::testing::WithParamInterface<Asking> {};
+
+TEST_P(ClosingBeforeABox, WaitsForTheAnswer)
+{
+    MainForm& w = openOut();
+    app->services().dialogs = std::make_unique<QtDialogs>(); // boxes with loops of their own
+    const QPointer<MainForm> window = &w;
+    {
+        const EventWaitScope waiting;
+        w.close();
+    }
+    ASSERT_TRUE(w.isVisible()) << "put off while the wait ran";
+    bool asked = false;
+    bool keptWhileAsking = false;
+    QTimer::singleShot(0, [&] {
+        QCoreApplication::processEvents();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        keptWhileAsking = !window.isNull() && window->isVisible();
+        for (QWidget* top : QApplication::topLevelWidgets()) {
+            auto* dialog = qobject_cast<QDialog*>(top);
+            if (dialog && dialog->isVisible()) {
+                asked = true;
+                dialog->reject();
+            }
+        }
+    });
+    GetParam().ask(*app->services().dialogs, folders.work);
+    EXPECT_TRUE(asked);
+    EXPECT_TRUE(keptWhileAsking) << "the window stays while the box asks";
+    EXPECT_TRUE(ended());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    ClosingDuringWaits, ClosingBeforeABox,
+    ::testing::Values(
+        Asking{"MessageBox",
+               [](Dialogs& d, const QString&) {
+                   d.messageBox(QStringLiteral("Sent?"), QStringLiteral("Brevant Log"), Dialogs::Buttons::YesNo,
+                                Dialogs::Icon::Question);
+               }},
+        Asking{"InputBox",
+               [](Dialogs& d, const QString&) {
+                   d.inputBox(QStringLiteral("Type YES"), QStringLiteral("New log"), QString());
+               }},
+        Asking{"ColorDialog", [](Dialogs& d, const QString&) { d.chooseColor(0xFFFFFF); }},
+        Asking{"FileDialog",
+               [](Dialogs& d, const QString& folder) {
+                   d.openFileName(QStringLiteral("Open"), folder, QStringLiteral("Wave files (*.wav)"));
+               }}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 // A deferred close of a window that is gone by then does nothing.
 TEST_F(ClosingDuringWaits, AnActionPutOffForAWindowThatWentIsDropped)

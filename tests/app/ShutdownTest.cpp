@@ -4,12 +4,16 @@
 
 #include "support/LogWindowFixture.h"
 
+#include "WhenShown.h"
 #include "app/EndSignals.h"
 #include "core/QStringPrinter.h"
 #include "keying/KeyerSession.h"
 #include "keying/windows/CWFrm.h"
 #include "keying/windows/PhoneFrm.h"
+#include "rig/RigSession.h"
+#include "rig/windows/frmRigTune.h"
 
+#include <QElapsedTimer>
 #include <QTimer>
 #include <csignal>
 
@@ -185,6 +189,36 @@ TEST_F(Shutdown, ClosingTheMainWindowReleasesTheParallelLinesOnceTheCharacterIsO
     EXPECT_TRUE(app->quitRequested());
     EXPECT_EQ(lastWrite(CwRegister), 2);
     EXPECT_EQ(lastWrite(VoiceRegister), 2);
+}
+
+// The tune window's Go waits up to 2 seconds for the radio to take its bytes. A signal in
+// that wait ends it at once, as closing the window does: no "took nothing" box at the end.
+TEST_F(Shutdown, ASignalWhileATuneWaitsForTheRadioEndsTheWaitWithoutAFailureBox)
+{
+    EndSignals endSignals;
+    QObject::connect(&endSignals, &EndSignals::received, app.get(), &App::endOnSignal);
+    writeBytes(work(QStringLiteral("RigCntrl.txt")),
+               "\"4800 \"\r\n\"N\"\r\n\"8\"\r\n\"2\"\r\n\"MD;\"\r\n\"FA;\"\r\n\"4800,N,8,2\"\r\n1\r\n\"N\"\r\n\"M\"\r\n"
+               "\"Kenwood\"\r\n0\r\n1\r\n1\r\n");
+    state().station.RigName = QStringLiteral("Kenwood");
+    MainForm& w = openOut();
+    ASSERT_TRUE(app->rigSession().polling());
+    ts.serialPorts->back()->queued = 5; // the radio takes nothing
+    qint64 goMs = -1;
+    const WhenShown<frmRigTune> whileShown([&](frmRigTune& tune) {
+        QTest::keyClicks(tune.txtFreq, QStringLiteral("14.025"));
+        QTimer::singleShot(300, [] { std::raise(SIGTERM); });
+        QElapsedTimer go;
+        go.start();
+        QTest::keyClick(tune.txtFreq, Qt::Key_Return);
+        goMs = go.elapsed();
+    });
+    QTest::keyClick(w.txtCall, Qt::Key_G, Qt::ControlModifier);
+    ASSERT_GE(goMs, 0) << "the tune window showed";
+    EXPECT_LT(goMs, 1500) << "the wait ended at the signal, not after 2 seconds";
+    EXPECT_TRUE(app->quitRequested());
+    for (const auto& box : dialogs.shown)
+        EXPECT_NE(box.title, QStringLiteral("Error Changing Frequency")) << box.text.toStdString();
 }
 
 TEST_F(Shutdown, AnUnreadableLogEndsTheProgramWithTheTransmitterReleased)

@@ -12,6 +12,7 @@
 #include <gtest/gtest.h>
 #include <memory>
 #include <sys/file.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -80,6 +81,40 @@ TEST(FolderLock, RefusedTakeLeavesTheFolderAsItWas)
     EXPECT_EQ(second.take(dir.path()), FolderLock::Result::HeldByAnother);
     EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), before);
     EXPECT_EQ(QFileInfo(QDir(dir.path()).filePath(FolderLock::FileName)).size(), 0);
+}
+
+QString lockFileIn(const QTemporaryDir& dir) { return QDir(dir.path()).filePath(FolderLock::FileName); }
+
+// The lock file is never reached through a link: a dangling one makes no file where it
+// points, and two folders linking one file do not lock each other out. Such a folder, like
+// one whose lock file is a pipe, offers no lock, and says why.
+TEST(FolderLock, ALinkOrPipeNamedAsTheLockFileOffersNoLock)
+{
+    QTemporaryDir first;
+    QTemporaryDir second;
+    QTemporaryDir elsewhere;
+    const QString target = QDir(elsewhere.path()).filePath(QStringLiteral("shared.lock"));
+    ASSERT_TRUE(QFile::link(target, lockFileIn(first)));
+    FolderLock dangling;
+    EXPECT_EQ(dangling.take(first.path()), FolderLock::Result::Unavailable);
+    EXPECT_FALSE(QFileInfo::exists(target)) << "nothing made where the link points";
+    EXPECT_TRUE(dangling.failure().contains(QStringLiteral("link"))) << dangling.failure().toStdString();
+
+    QFile made(target);
+    ASSERT_TRUE(made.open(QIODevice::WriteOnly));
+    made.close();
+    ASSERT_TRUE(QFile::link(target, lockFileIn(second)));
+    FolderLock one;
+    FolderLock other;
+    EXPECT_EQ(one.take(first.path()), FolderLock::Result::Unavailable);
+    EXPECT_EQ(other.take(second.path()), FolderLock::Result::Unavailable) << "not held by the other folder's copy";
+    EXPECT_FALSE(one.held());
+
+    QTemporaryDir piped;
+    ASSERT_EQ(::mkfifo(QFile::encodeName(lockFileIn(piped)).constData(), 0600), 0);
+    FolderLock pipe;
+    EXPECT_EQ(pipe.take(piped.path()), FolderLock::Result::Unavailable);
+    EXPECT_FALSE(pipe.failure().isEmpty());
 }
 
 } // namespace

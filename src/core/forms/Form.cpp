@@ -2,6 +2,7 @@
 
 #include "core/forms/ControlLayer.h"
 #include "core/forms/KeyField.h"
+#include "platform/EventWait.h"
 #include "platform/Services.h"
 
 #include <QApplication>
@@ -281,6 +282,9 @@ void Form::showModal()
     show();
     if (!isVisible())
         return;
+    // A wait: whatever is put off until no wait runs (a close of the window that opened
+    // this one) runs once the showing has ended and its opener has returned.
+    const EventWaitScope wait;
     QEventLoop loop;
     connect(this, &Form::hidden, &loop, &QEventLoop::quit);
     connect(this, &QObject::destroyed, &loop, &QEventLoop::quit);
