@@ -2,6 +2,7 @@
 
 #include <QCoreApplication>
 #include <QPointer>
+#include <QThread>
 #include <QTimer>
 #include <algorithm>
 #include <atomic>
@@ -21,12 +22,30 @@ struct Deferred {
 std::vector<Deferred> deferred;
 bool flushPosted = false;
 
+void runDeferred();
+
+// Qt's own widgets start event loops of their own inside their handlers (a text box's
+// context menu, a drag of its text), which no wait counts. Deferred work run from one of
+// them would free the window under that handler: it waits for the outermost loop, and
+// looks again shortly.
+bool insideNestedLoop() { return QThread::currentThread()->loopLevel() > 1; }
+
+void lookAgainSoon()
+{
+    flushPosted = true;
+    QTimer::singleShot(20, QCoreApplication::instance(), &runDeferred);
+}
+
 void runDeferred()
 {
     flushPosted = false;
     // A wait begun since the flush was posted defers it to its own end.
     if (waitsRunning > 0)
         return;
+    if (insideNestedLoop() && !deferred.empty()) {
+        lookAgainSoon();
+        return;
+    }
     // An action may defer others, or start a wait: each is taken off the list first.
     while (!deferred.empty() && waitsRunning == 0) {
         Deferred next = std::move(deferred.front());

@@ -215,6 +215,36 @@ INSTANTIATE_TEST_SUITE_P(
                }}),
     [](const auto& info) { return std::string(info.param.name); });
 
+// The operator closes the window during a wait and, before the close put off has run,
+// starts something that Qt runs in an event loop of its own inside the handler, out of
+// any wait of ours: a drag of a field's selected text is one. The close waits until that
+// loop has returned and the program is back in its own loop.
+TEST_F(ClosingDuringWaits, ACloseWaitsForALoopQtRunsInsideAHandler)
+{
+    MainForm& w = openOut();
+    const QPointer<MainForm> window = &w;
+    bool keptInsideTheLoop = false;
+    QEventLoop programLoop;
+    QTimer::singleShot(0, [&] {
+        {
+            const EventWaitScope waiting;
+            w.close();
+        }
+        ASSERT_TRUE(w.isVisible()) << "put off while the wait ran";
+        QEventLoop dragLoop;
+        QTimer::singleShot(60, [&] {
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+            keptInsideTheLoop = !window.isNull() && window->isVisible();
+            dragLoop.quit();
+        });
+        dragLoop.exec();
+        programLoop.quit();
+    });
+    programLoop.exec();
+    EXPECT_TRUE(keptInsideTheLoop) << "the log window stays while a loop runs inside its handler";
+    EXPECT_TRUE(ended()) << "the close went ahead once the loop had returned";
+}
+
 // A deferred close of a window that is gone by then does nothing.
 TEST_F(ClosingDuringWaits, AnActionPutOffForAWindowThatWentIsDropped)
 {
