@@ -222,12 +222,12 @@ TEST_F(WavePlayerTest, ASoundServerThatGoesAwayBreaksOffPlayingAndTheNextOpenFin
 
     // Once a server is back (here another, where the sound is now pointed) the next message
     // plays, and a probe finds the output again.
+    // The failed open's news may still be on its way: the wait is for the probe's own
+    // answer, the output found.
     PrivateSoundServer again;
     ASSERT_TRUE(again.start());
-    news = 0;
     player.probeOutput();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return news > 0; }, 10'000));
-    EXPECT_TRUE(player.outputFound());
+    EXPECT_TRUE(QTest::qWaitFor([&] { return player.outputFound(); }, 10'000)) << "the probe finds the output";
     // A message long enough to be still playing when the server is asked, however busy the
     // machine.
     ASSERT_TRUE(openReady(player, file(QStringLiteral("long.wav"), toneWave(3000)))) << player.problem().text.toStdString();
