@@ -235,4 +235,22 @@ TEST_F(WavePlayerTest, ASoundServerThatGoesAwayBreaksOffPlayingAndTheNextOpenFin
     EXPECT_EQ(again.programStreams(), 1);
 }
 
+// Last of all, on a server of its own: a null output left alone renders up to 2 s ahead
+// while no stream asks for less. The player is ready only once that is played out, so the
+// message sounds as it is sent and ends within moments of its length (push-to-talk is up
+// from play() to the end).
+TEST_F(WavePlayerTest, AnOutputThatRenderedAheadIsWaitedOutBeforeTheMessageIsReady)
+{
+    PrivateSoundServer bare(PrivateSoundServer::Pace::BareNullOutput);
+    ASSERT_TRUE(bare.start()) << bare.error().toStdString();
+    ASSERT_TRUE(openReady(player, file(QStringLiteral("tone.wav"), toneWave(1000)))) << player.problem().text.toStdString();
+    QElapsedTimer played;
+    played.start();
+    ASSERT_TRUE(player.play());
+    waitWhilePlaying(player, played, 10'000);
+    EXPECT_EQ(player.problem().kind, WaveProblem::Kind::None) << player.problem().text.toStdString();
+    EXPECT_GE(played.elapsed(), 1000);
+    EXPECT_LT(played.elapsed(), 1000 + 1000) << "the output's block played out while the message was sent";
+}
+
 } // namespace
