@@ -17,6 +17,7 @@
 
 #include <QFile>
 #include <QFileInfo>
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <pulse/error.h>
@@ -75,13 +76,36 @@ QString openingFailure(int error)
 // The stream carries the file's name, so the server's list shows what is playing.
 pa_simple* openStream(const pa_sample_spec& spec, const QString& name, int* error)
 {
-    // The server holds half a second ahead of what sounds, so that a loaded machine does
-    // not starve it; a stop kills the player, and its stream goes with it at once.
+    // The server holds 100 ms ahead of what sounds, and asks its output for as little:
+    // push-to-talk is up from the first sample to the last, and whatever the output holds
+    // ahead is time on the air without sound. A stop kills the player, and its stream goes
+    // with it at once.
     pa_buffer_attr buffer;
     std::memset(&buffer, 0xFF, sizeof buffer); // (uint32_t)-1 everywhere: the server's choice
-    buffer.tlength = uint32_t(pa_usec_to_bytes(500'000, &spec));
+    buffer.tlength = uint32_t(pa_usec_to_bytes(100'000, &spec));
     return pa_simple_new(nullptr, "Brevant Log", PA_STREAM_PLAYBACK, nullptr, name.toUtf8().constData(), &spec,
                          nullptr, &buffer, error);
+}
+
+// An output may have taken up to seconds of what it plays before the stream came (a null
+// output renders ahead in blocks of up to 2 s when no stream asks for less); the first
+// sound would come only after them. A moment of silence played out before "ready" waits
+// that through with push-to-talk still down, so the message sounds as soon as it is sent.
+bool primeStream(pa_simple* stream, const pa_sample_spec& spec, int* error)
+{
+    const QByteArray silence(qsizetype(pa_usec_to_bytes(10'000, &spec)), spec.format == PA_SAMPLE_U8 ? '\x80' : '\0');
+    return pa_simple_write(stream, silence.constData(), size_t(silence.size()), error) >= 0
+           && pa_simple_drain(stream, error) >= 0;
+}
+
+// What the output still holds after a drain (the server has handed it every sample), up to
+// half a second: the end of the message is when that has sounded too.
+void waitForTheOutput(pa_simple* stream)
+{
+    int error = 0;
+    const pa_usec_t left = pa_simple_get_latency(stream, &error);
+    if (left != pa_usec_t(-1) && left > 0)
+        ::usleep(useconds_t(std::min<pa_usec_t>(left, 500'000)));
 }
 
 int probe()
@@ -114,6 +138,10 @@ int play(const QString& path)
     pa_simple* stream = openStream(spec, QFileInfo(path).fileName(), &error);
     if (!stream)
         return failOutput(openingFailure(error));
+    if (!primeStream(stream, spec, &error)) {
+        pa_simple_free(stream);
+        return failOutput(openingFailure(error));
+    }
     say("ready");
 
     char line[64];
@@ -128,6 +156,7 @@ int play(const QString& path)
         return failOutput(QStringLiteral("The sound output failed while playing (%1).")
                               .arg(QString::fromUtf8(pa_strerror(error))));
     }
+    waitForTheOutput(stream);
     // Said before the stream is let go: push-to-talk drops on it.
     say("done");
     pa_simple_free(stream);

@@ -36,8 +36,10 @@ public:
     // A player still playing this long after the file's length has failed (a sound system
     // that never reports the end): whoever waits on it gives up.
     static constexpr qint64 EndMarginMs = 2000;
-    // An output not ready this long after open() has failed.
-    static constexpr qint64 OpeningLimitMs = 3000;
+    // An output not ready this long after open() has failed. Ready means that a sound sent
+    // now is heard at once, which on an output that had rendered ahead (a null output's
+    // blocks of up to 2 s) takes what it still holds.
+    static constexpr qint64 OpeningLimitMs = 5000;
 
     virtual ~WavePlayer() = default;
     virtual bool open(const QString& path) = 0;

@@ -222,17 +222,35 @@ TEST_F(WavePlayerTest, ASoundServerThatGoesAwayBreaksOffPlayingAndTheNextOpenFin
 
     // Once a server is back (here another, where the sound is now pointed) the next message
     // plays, and a probe finds the output again.
+    // The failed open's news may still be on its way: the wait is for the probe's own
+    // answer, the output found.
     PrivateSoundServer again;
     ASSERT_TRUE(again.start());
-    news = 0;
     player.probeOutput();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return news > 0; }, 10'000));
-    EXPECT_TRUE(player.outputFound());
+    EXPECT_TRUE(QTest::qWaitFor([&] { return player.outputFound(); }, 10'000)) << "the probe finds the output";
     // A message long enough to be still playing when the server is asked, however busy the
     // machine.
     ASSERT_TRUE(openReady(player, file(QStringLiteral("long.wav"), toneWave(3000)))) << player.problem().text.toStdString();
     ASSERT_TRUE(player.play());
     EXPECT_EQ(again.programStreams(), 1);
+}
+
+// Last of all, on a server of its own: a null output left alone renders up to 2 s ahead
+// while no stream asks for less. The player is ready only once that is played out, so the
+// message sounds as it is sent and ends within moments of its length (push-to-talk is up
+// from play() to the end).
+TEST_F(WavePlayerTest, AnOutputThatRenderedAheadIsWaitedOutBeforeTheMessageIsReady)
+{
+    PrivateSoundServer bare(PrivateSoundServer::Pace::BareNullOutput);
+    ASSERT_TRUE(bare.start()) << bare.error().toStdString();
+    ASSERT_TRUE(openReady(player, file(QStringLiteral("tone.wav"), toneWave(1000)))) << player.problem().text.toStdString();
+    QElapsedTimer played;
+    played.start();
+    ASSERT_TRUE(player.play());
+    waitWhilePlaying(player, played, 10'000);
+    EXPECT_EQ(player.problem().kind, WaveProblem::Kind::None) << player.problem().text.toStdString();
+    EXPECT_GE(played.elapsed(), 1000);
+    EXPECT_LT(played.elapsed(), 1000 + 1000) << "the output's block played out while the message was sent";
 }
 
 } // namespace
