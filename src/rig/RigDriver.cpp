@@ -11,6 +11,15 @@ QByteArray bothAsTyped(const RigRequests& r, const QByteArray& after)
     return bytes;
 }
 
+std::vector<QByteArray> commandsOf(const QByteArray& request, char terminator)
+{
+    std::vector<QByteArray> commands;
+    for (const QByteArray& command : request.split(terminator))
+        if (!command.isEmpty())
+            commands.push_back(command);
+    return commands;
+}
+
 RigTypeDefaults lineDefaults(const char* baud, const char* stopBits, const QString& frequencyRequest,
                              const QString& modeRequest, bool convertToHex)
 {

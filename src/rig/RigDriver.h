@@ -67,15 +67,24 @@ public:
     // everything.
     virtual qsizetype wholeReplies(const QByteArray& read, quint8 /*toggle*/) const { return read.size(); }
 
-    // How many replies the request a send tick just framed asks for: the poll is answered
-    // once that many have come (or the time they may take is up), so the next request never
-    // goes out while an answer to this one is still on the line. One for a request of one
-    // command; a family whose commands end with a terminator counts them ("FA;MD;": two).
-    virtual int repliesAsked(const QByteArray& request) const { return request.isEmpty() ? 0 : 1; }
-    // How many replies the whole replies of one read hold, `answered` being what decode said
-    // of them: a family whose replies end with a terminator counts them (an answer of "?;"
-    // is a reply too), any other counts a read that held an answer as one.
-    virtual int repliesIn(const QByteArray& /*replies*/, bool answered) const { return answered ? 1 : 0; }
+    // The replies the request a send tick just framed asks for, one entry for each, as
+    // takeAnswers knows them: the poll is answered once every one has come (or the time
+    // they may take is up), so the next request never goes out while an answer to this one
+    // is still on the line. One for a request of one command.
+    virtual std::vector<QByteArray> repliesAsked(const QByteArray& request) const
+    {
+        return request.isEmpty() ? std::vector<QByteArray>{} : std::vector<QByteArray>{request};
+    }
+    // Takes off `due` the replies asked for that the whole replies of one read answer,
+    // `answered` being what decode said of them. Only an answer to what was asked counts:
+    // what the radio says unasked, or the request heard back on the line, answers nothing.
+    // A family whose replies name nothing (a block read by position) counts a read that held
+    // an answer as the reply asked for.
+    virtual void takeAnswers(const QByteArray& /*replies*/, bool answered, std::vector<QByteArray>& due) const
+    {
+        if (answered && !due.empty())
+            due.erase(due.begin());
+    }
 
     // Reads the whole replies of one read tick; the toggle as the send tick left it (1: the
     // frequency was asked). Writes only what the reply holds, and says whether it held an
@@ -121,11 +130,26 @@ std::optional<QByteArray> inTurn(const RigRequests& r, quint8& toggle, qsizetype
 // Text replies end with a terminator: what follows the last one is a reply not yet whole.
 inline qsizetype throughLast(const QByteArray& read, char terminator) { return read.lastIndexOf(terminator) + 1; }
 
-// Text requests and replies of several commands: one for each terminator, and a request
-// without any still asks once.
-inline int commandsAsked(const QByteArray& request, char terminator)
+// The commands of a text request, each without its terminator ("FA;MD;": "FA" and "MD");
+// a request without a terminator is one command.
+std::vector<QByteArray> commandsOf(const QByteArray& request, char terminator);
+
+// Each whole reply of a text family takes off `due` the first command it answers
+// (answers(reply, command), the reply without its terminator).
+template <class Answers>
+void takeTextAnswers(const QByteArray& replies, char terminator, std::vector<QByteArray>& due, Answers answers)
 {
-    return request.isEmpty() ? 0 : std::max(1, int(request.count(terminator)));
+    for (qsizetype start = 0; start < replies.size() && !due.empty();) {
+        const qsizetype end = replies.indexOf(terminator, start);
+        if (end < 0)
+            return;
+        const QByteArray reply = replies.mid(start, end - start);
+        start = end + 1;
+        const auto answered = std::find_if(due.begin(), due.end(),
+                                           [&](const QByteArray& command) { return answers(reply, command); });
+        if (answered != due.end())
+            due.erase(answered);
+    }
 }
 
 // Decodes each reply (up to and with its terminator) on its own, oldest first, so that of

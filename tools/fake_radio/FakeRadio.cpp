@@ -161,8 +161,8 @@ void FakeRadio::carry()
     QByteArray in;
     for (; !m_inbound.empty() && m_inbound.front().dueNs <= now; m_inbound.pop_front())
         in += m_inbound.front().byte;
-    // A shared CI-V line hears each byte as it goes over, the radio's answer after it.
-    if (echo && m_family == Family::Icom && !in.isEmpty())
+    // A line that echoes hears each byte as it goes over, the radio's answer after it.
+    if (echo && !in.isEmpty())
         m_pty.write(in);
     if (!in.isEmpty())
         take(in);
@@ -223,6 +223,7 @@ QByteArray FakeRadio::nextCommand()
 
 void FakeRadio::takeCommand(const QByteArray& command)
 {
+    backlogAtCommand.push_back(qsizetype(m_outbound.size()));
     if (silent) {
         commands.push_back(command);
         return;
@@ -250,9 +251,11 @@ void FakeRadio::takeCommand(const QByteArray& command)
         answer = answerTenTecPanel(command);
         break;
     }
-    if (!answer.isEmpty())
+    if (!answer.isEmpty()) {
         answer.chop(std::min<qsizetype>(cutAnswers, answer.size()));
-    if (echo && m_family == Family::Icom && m_characterNs == 0)
+        answer.prepend(autoInformation);
+    }
+    if (echo && m_characterNs == 0)
         answer.prepend(command);
     if (!answer.isEmpty())
         send(answer);
