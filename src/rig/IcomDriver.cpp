@@ -47,9 +47,9 @@ public:
     // A request is answered by a frame of the radio it went to, to the program, with its
     // command and data: the request heard back on the line, another radio's frame or a late
     // answer to the other command answers nothing.
-    void takeAnswers(const QByteArray& replies, bool answered, std::vector<QByteArray>& due) const override
+    void takeAnswers(const QByteArray& replies, bool answered, RepliesDue& due) const override
     {
-        std::erase_if(due, [&](const QByteArray& request) {
+        std::erase_if(due.answers, [&](const QByteArray& request) {
             if (request.size() < 6 || !request.startsWith("\xFE\xFE"))
                 return answered; // no frame: any answer of the radio answers it
             const QByteArray theirs = icomFramesFromTo(replies, quint8(request[2]), quint8(request[3]));

@@ -11,15 +11,6 @@ namespace {
 // The radio's refusals of a command it could not take: an answer all the same.
 bool isRefusal(const QByteArray& reply) { return reply == "?" || reply == "E" || reply == "O"; }
 
-// What came before a reply on the line: blanks and line ends some interfaces add.
-QByteArray withoutLeadingBlanks(const QByteArray& reply)
-{
-    qsizetype at = 0;
-    while (at < reply.size() && quint8(reply[at]) <= ' ')
-        ++at;
-    return reply.mid(at);
-}
-
 // The radios whose replies end with ";". A query ("FA;") is answered by a reply that starts
 // with its letters and carries more ("FA00014074000;"), or refused ("?;"). A radio in
 // auto-information mode also sends lines unasked ("IF...;" as its dial turns), and some
@@ -29,7 +20,7 @@ class SemicolonDriver : public RigDriver {
 public:
     qsizetype wholeReplies(const QByteArray& read, quint8) const override { return throughLast(read, ';'); }
     std::vector<QByteArray> repliesAsked(const QByteArray& request) const override { return commandsOf(request, ';'); }
-    void takeAnswers(const QByteArray& replies, bool, std::vector<QByteArray>& due) const override
+    void takeAnswers(const QByteArray& replies, bool, RepliesDue& due) const override
     {
         takeTextAnswers(replies, ';', due, [](const QByteArray& reply, const QByteArray& command) {
             const QByteArray answer = withoutLeadingBlanks(reply);

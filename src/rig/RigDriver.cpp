@@ -20,6 +20,14 @@ std::vector<QByteArray> commandsOf(const QByteArray& request, char terminator)
     return commands;
 }
 
+QByteArray withoutLeadingBlanks(const QByteArray& reply)
+{
+    qsizetype at = 0;
+    while (at < reply.size() && quint8(reply[at]) <= ' ')
+        ++at;
+    return reply.mid(at);
+}
+
 RigTypeDefaults lineDefaults(const char* baud, const char* stopBits, const QString& frequencyRequest,
                              const QString& modeRequest, bool convertToHex)
 {

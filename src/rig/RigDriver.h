@@ -34,6 +34,22 @@ struct RigTypeDefaults {
     bool noteAtLoad = false;
 };
 
+// The replies a request waits for: the answers not come yet, and, on a line heard carrying
+// the program's queries back (kept from one request to the next), the queries not yet heard
+// back. The request is answered once neither waits.
+struct RepliesDue {
+    std::vector<QByteArray> answers;
+    std::vector<QByteArray> unheard;
+    bool lineEchoes = false;
+
+    void ask(std::vector<QByteArray> asked)
+    {
+        unheard = asked;
+        answers = std::move(asked);
+    }
+    bool done() const { return answers.empty() && (!lineEchoes || unheard.empty()); }
+};
+
 class RigDriver {
 public:
     virtual ~RigDriver() = default;
@@ -80,10 +96,10 @@ public:
     // what the radio says unasked, or the request heard back on the line, answers nothing.
     // A family whose replies name nothing (a block read by position) counts a read that held
     // an answer as the reply asked for.
-    virtual void takeAnswers(const QByteArray& /*replies*/, bool answered, std::vector<QByteArray>& due) const
+    virtual void takeAnswers(const QByteArray& /*replies*/, bool answered, RepliesDue& due) const
     {
-        if (answered && !due.empty())
-            due.erase(due.begin());
+        if (answered && !due.answers.empty())
+            due.answers.erase(due.answers.begin());
     }
 
     // Reads the whole replies of one read tick; the toggle as the send tick left it (1: the
@@ -127,6 +143,9 @@ std::optional<QByteArray> inTurn(const RigRequests& r, quint8& toggle, qsizetype
     return bytes;
 }
 
+// What came before a reply on the line: blanks and line ends some interfaces add.
+QByteArray withoutLeadingBlanks(const QByteArray& reply);
+
 // Text replies end with a terminator: what follows the last one is a reply not yet whole.
 inline qsizetype throughLast(const QByteArray& read, char terminator) { return read.lastIndexOf(terminator) + 1; }
 
@@ -135,20 +154,36 @@ inline qsizetype throughLast(const QByteArray& read, char terminator) { return r
 std::vector<QByteArray> commandsOf(const QByteArray& request, char terminator);
 
 // Each whole reply of a text family takes off `due` the first command it answers
-// (answers(reply, command), the reply without its terminator).
+// (answers(reply, command), the reply without its terminator). A reply that is one of the
+// commands itself is the query heard back: from then on the line is known to carry the
+// program's queries back, and a query's answer counts only once the query itself was heard
+// back, as the radio answers only after it. What came before (an answer left on the line
+// from an earlier request) answered that request, not this one.
 template <class Answers>
-void takeTextAnswers(const QByteArray& replies, char terminator, std::vector<QByteArray>& due, Answers answers)
+void takeTextAnswers(const QByteArray& replies, char terminator, RepliesDue& due, Answers answers)
 {
-    for (qsizetype start = 0; start < replies.size() && !due.empty();) {
+    for (qsizetype start = 0; start < replies.size() && !due.done();) {
         const qsizetype end = replies.indexOf(terminator, start);
         if (end < 0)
             return;
         const QByteArray reply = replies.mid(start, end - start);
         start = end + 1;
-        const auto answered = std::find_if(due.begin(), due.end(),
-                                           [&](const QByteArray& command) { return answers(reply, command); });
-        if (answered != due.end())
-            due.erase(answered);
+        const auto heard = std::find(due.unheard.begin(), due.unheard.end(), withoutLeadingBlanks(reply));
+        if (heard != due.unheard.end()) {
+            const QByteArray command = *heard;
+            due.unheard.erase(heard);
+            due.lineEchoes = true;
+            if (std::find(due.answers.begin(), due.answers.end(), command) == due.answers.end())
+                due.answers.push_back(command); // taken by an answer that came before it was asked
+            continue;
+        }
+        const auto answered = std::find_if(due.answers.begin(), due.answers.end(), [&](const QByteArray& command) {
+            const bool asked = !due.lineEchoes ||
+                               std::find(due.unheard.begin(), due.unheard.end(), command) == due.unheard.end();
+            return asked && answers(reply, command);
+        });
+        if (answered != due.answers.end())
+            due.answers.erase(answered);
     }
 }
 

@@ -76,7 +76,7 @@ void RigPoller::setRigName(const QString& rigName, const RigDriverOptions& optio
     m_staleTail = 0;
     m_heardBack.clear();
     m_awaiting = false;
-    m_due.clear();
+    m_due = {};
 }
 
 void RigPoller::beginPolling()
@@ -86,7 +86,7 @@ void RigPoller::beginPolling()
     m_sendsHeld = 0;
     m_lineBusy = false;
     m_awaiting = false;
-    m_due.clear();
+    m_due = {};
     m_answered = false;
     m_ended = false;
     m_unansweredReads = 0;
@@ -151,7 +151,7 @@ void RigPoller::sendPhase()
                 m_heardBack = *request;
             m_answerDueMs = m_timing.nowMs() + answerTimeMs(request->size());
         }
-        m_due = m_driver->repliesAsked(*request);
+        m_due.ask(m_driver->repliesAsked(*request));
         m_answered = false;
         m_sendsHeld = 0;
         RigRequestToggle = toggle;
@@ -233,7 +233,7 @@ void RigPoller::takeReply(const QByteArray& reply)
         }
         // A request of several commands is answered by its last reply, not its first, and
         // only by the replies it asked for: the line is free for the next request only then.
-        if (m_answered && m_due.empty())
+        if (m_answered && m_due.done())
             m_awaiting = false;
     }
     if (modeSource == ModeSource::Frequency)
@@ -272,11 +272,11 @@ QByteArray RigPoller::takeWholeReplies(const QByteArray& bytes)
     // spoil it. Whichever reading answers more of what was asked is taken.
     if (m_staleTail > 0 && whole > 0) {
         if (whole > m_staleTail) {
-            std::vector<QByteArray> asRead = m_due;
-            std::vector<QByteArray> without = m_due;
+            RepliesDue asRead = m_due;
+            RepliesDue without = m_due;
             m_driver->takeAnswers(read.left(whole), true, asRead);
             m_driver->takeAnswers(read.mid(m_staleTail, whole - m_staleTail), true, without);
-            if (without.size() < asRead.size()) {
+            if (without.answers.size() < asRead.answers.size()) {
                 read.remove(0, m_staleTail);
                 whole -= m_staleTail;
             }

@@ -47,7 +47,7 @@ public:
     // A query ("?AF") is answered by a line that starts with its letters after "@" and
     // carries more ("@AF14074000"); the query heard back answers nothing.
     std::vector<QByteArray> repliesAsked(const QByteArray& request) const override { return commandsOf(request, '\r'); }
-    void takeAnswers(const QByteArray& replies, bool, std::vector<QByteArray>& due) const override
+    void takeAnswers(const QByteArray& replies, bool, RepliesDue& due) const override
     {
         takeTextAnswers(replies, '\r', due, [](const QByteArray& reply, const QByteArray& command) {
             if (!command.startsWith('?'))

@@ -63,6 +63,9 @@ protected:
 
 // The next request goes out once both answers came, not once two lines did: asked faster
 // than that, a line's answers pile up behind each other. The radio stays in CW throughout.
+// A line that carries the queries back ("FA;" then its answer, "MD;" then its answer) shows
+// where this request begins: an answer to an earlier one still on the line when it went out
+// ("MD3;" before "MD;" was heard) answers nothing of it.
 TEST_F(RadioOnALine, OnlyTheAnswersAskedForLetTheNextRequestGo)
 {
     const QByteArray unasked = "IF00014074000     +00000000003100000;";
@@ -71,15 +74,22 @@ TEST_F(RadioOnALine, OnlyTheAnswersAskedForLetTheNextRequestGo)
         const char* line;
         bool echo;
         QByteArray autoInformation;
-        qsizetype answers; // the bytes one poll's answers put on the line
+        QByteArray lateAnswer; // on the line as the first request is taken
+        qsizetype answers;     // the bytes one poll puts on the line
     } rows[] = {
-        {"a line sent unasked before each answer", "4800,N,8,2", false, unasked, 2 * unasked.size() + 14 + 4},
+        {"a line sent unasked before each answer", "4800,N,8,2", false, unasked, {}, 2 * unasked.size() + 14 + 4},
+        {"the queries heard back before their answers", "1200,N,8,2", true, {}, {}, 6 + 14 + 4},
+        {"an earlier answer behind the first query heard back", "1200,N,8,2", true, {}, "MD3;", 6 + 14 + 4},
     };
     for (const auto& row : rows) {
         SCOPED_TRACE(row.name);
         radio.pace(QByteArray(row.line).split(',').first().toInt(), row.line[9] - '0');
         radio.echo = row.echo;
         radio.autoInformation = row.autoInformation;
+        radio.taking = [&, late = row.lateAnswer](const QByteArray& command) mutable {
+            if (command == "FA;" && !late.isEmpty())
+                radio.send(std::exchange(late, {}));
+        };
         radio.longestBacklog = 0;
         modes.clear();
         frequencies.clear();
@@ -87,6 +97,7 @@ TEST_F(RadioOnALine, OnlyTheAnswersAskedForLetTheNextRequestGo)
         ASSERT_TRUE(QTest::qWaitFor([&] { return !frequencies.empty(); }, 5000));
         QTest::qWait(2000);
         session.stop();
+        QTest::qWait(300); // what the line still carries goes out before the next row
         EXPECT_GE(polls(), 3);
         EXPECT_EQ(pollsOverAnswers(), 0) << "asked before the answers came";
         EXPECT_LE(radio.longestBacklog, row.answers) << "answers queued on the line";

@@ -97,6 +97,8 @@ public:
     // The most answer bytes that were ever waiting to go out at once (paced lines only):
     // a program that asks faster than the line carries the answers makes it grow.
     qsizetype longestBacklog = 0;
+    // Told each command as it is taken, before it is answered.
+    std::function<void(const QByteArray& command)> taking;
     // Told each time an answer's last byte has been handed to the line.
     std::function<void(const QByteArray& answer)> answered;
     // The line goes dead under the program's open port, as a radio's cable pulled with its
@@ -112,6 +114,7 @@ private:
     void readAvailable();
     void take(const QByteArray& bytes);
     void carry();
+    void hearBack(const QByteArray& bytes, qint64 now);
     void takeCommand(const QByteArray& command);
     QByteArray answerKenwood(const QByteArray& command);
     QByteArray answerOrion(const QByteArray& line);
