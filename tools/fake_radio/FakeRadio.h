@@ -19,9 +19,10 @@
 // puts in replies (Kenwood and Orion), or `hertz` and `modeCode` (the binary families).
 // With `echo` the line carries every byte the program sent back to it first, as a shared
 // CI-V line or an interface that hears its own output does (paced, each byte as it
-// crosses); `autoInformation` is a line the radio sends unasked before each answer, as a
-// Kenwood in auto-information mode reports its dial. It
-// runs on the caller's event loop (a socket notifier and a pacing timer), no thread.
+// crosses, behind an answer already going out); `autoInformation` is a line the radio
+// sends unasked before each answer, as a Kenwood in auto-information mode reports its
+// dial. It runs on the caller's event loop (a socket notifier and a pacing timer), no
+// thread.
 // A pseudo-terminal carries bytes at once; pace() makes the fake as slow as a real line.
 
 #include "DevicePty.h"
