@@ -202,8 +202,14 @@ void KeyerSession::stepSpeed(int by)
 
 namespace {
 
+// A keying or push-to-talk port number is taken as a 16-bit integer, halves to even: a
+// number past its top names no port.
+constexpr double HighestKeyingPort = 32767;
+
+bool isKeyingPortNumber(double number) { return roundHalfEven(number) <= HighestKeyingPort; }
+
 // A keying or push-to-talk port opens with both of its lines down: nothing keys until the
-// keyer raises one.
+// keyer raises one. The number is one isKeyingPortNumber takes.
 bool openWithLinesDown(SerialPort& port, double number)
 {
     port.setComNumber(int(roundHalfEven(number)));
@@ -220,7 +226,7 @@ bool KeyerSession::openCwPort()
     m_cwPort->close();
     const auto port = parsePlainNumber(m_cw.serialPort);
     bool opened = true;
-    if (!port) {
+    if (!port || (*port > 0 && !isKeyingPortNumber(*port))) {
         opened = false;
     } else if (*port > 0) {
         m_keyer.ports.claim(KeyingPortHolder::CwPort);
@@ -314,7 +320,7 @@ void KeyerSession::openPttPort()
     if (port && *port <= 0)
         return; // a port opened earlier stays open, its lines no longer driven
     bool opened = false;
-    if (port && roundHalfEven(*port) <= 32767) {
+    if (port && isKeyingPortNumber(*port)) {
         m_keyer.ports.claim(KeyingPortHolder::PttPort);
         closePttPort();
         opened = openWithLinesDown(*m_pttPort, *port);

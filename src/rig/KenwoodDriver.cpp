@@ -2,21 +2,49 @@
 
 #include "rig/KenwoodCodec.h"
 
+#include <algorithm>
+
 using namespace rigframes;
 
 namespace {
 
-// The radios whose replies end with ";".
+// The radio's refusals of a command it could not take: an answer all the same.
+bool isRefusal(const QByteArray& reply) { return reply == "?" || reply == "E" || reply == "O"; }
+
+// The radios whose replies end with ";". A query ("FA;") is answered by a reply that starts
+// with its letters and carries more ("FA00014074000;"), or refused ("?;"). A radio in
+// auto-information mode also sends lines unasked ("IF...;" as its dial turns), and some
+// interfaces hear the program's own query back ("FA;"): neither answers the query, and the
+// query heard back is not read as a reply ("MD;" would read as a mode of phone).
 class SemicolonDriver : public RigDriver {
 public:
     qsizetype wholeReplies(const QByteArray& read, quint8) const override { return throughLast(read, ';'); }
-    int repliesAsked(const QByteArray& request) const override { return commandsAsked(request, ';'); }
-    int repliesIn(const QByteArray& replies, bool) const override { return int(replies.count(';')); }
+    std::vector<QByteArray> repliesAsked(const QByteArray& request) const override { return commandsOf(request, ';'); }
+    void takeAnswers(const QByteArray& replies, bool, RepliesDue& due) const override
+    {
+        takeTextAnswers(replies, ';', due, [](const QByteArray& reply, const QByteArray& command) {
+            const QByteArray answer = withoutLeadingBlanks(reply);
+            return isRefusal(answer) || (answer.size() > command.size() && answer.startsWith(command));
+        });
+    }
 };
+
+// Decodes each reply on its own (eachReply), leaving out the queries heard back.
+template <class Decode>
+bool decodeAnswers(const QByteArray& replies, const RigRequests& r, Decode decode)
+{
+    const std::vector<QByteArray> queries = commandsOf(bothAsTyped(r), ';');
+    return eachReply(replies, ';', [&](const QByteArray& reply) {
+        const QByteArray bare = withoutLeadingBlanks(reply);
+        if (bare.endsWith(';') && std::find(queries.begin(), queries.end(), bare.chopped(1)) != queries.end())
+            return false;
+        return decode(reply);
+    });
+}
 
 bool decodeFaAndMd(const QByteArray& replies, const RigRequests& r, RigReport& report)
 {
-    return eachReply(replies, ';', [&](const QByteArray& reply) {
+    return decodeAnswers(replies, r, [&](const QByteArray& reply) {
         const bool frequency = parseKenwoodFrequency(reply, r, report);
         return parseKenwoodMode(reply, report) || frequency;
     });
@@ -44,9 +72,9 @@ class KenwoodIfDriver final : public SemicolonDriver {
 public:
     RigTypeDefaults defaults() const override { return lineDefaults("4800", "2", "IF;", "", false); }
     std::optional<QByteArray> pollRequest(const RigRequests& r, quint8&) const override { return bothAsTyped(r); }
-    bool decode(const QByteArray& reply, const RigRequests&, quint8, RigReport& report) const override
+    bool decode(const QByteArray& reply, const RigRequests& r, quint8, RigReport& report) const override
     {
-        return eachReply(reply, ';', [&](const QByteArray& one) { return parseKenwoodIfReply(one, report); });
+        return decodeAnswers(reply, r, [&](const QByteArray& one) { return parseKenwoodIfReply(one, report); });
     }
     std::optional<QByteArray> frequencyCommand(float mhz, const RigRequests&, const RigReport& report) const override
     {
@@ -95,7 +123,7 @@ public:
     }
     bool decode(const QByteArray& reply, const RigRequests& r, quint8, RigReport& report) const override
     {
-        return eachReply(reply, ';', [&](const QByteArray& one) { return parseFtdx9000Reply(one, r, report); });
+        return decodeAnswers(reply, r, [&](const QByteArray& one) { return parseFtdx9000Reply(one, r, report); });
     }
     std::optional<QByteArray> frequencyCommand(float mhz, const RigRequests& r, const RigReport&) const override
     {

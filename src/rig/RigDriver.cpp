@@ -11,6 +11,23 @@ QByteArray bothAsTyped(const RigRequests& r, const QByteArray& after)
     return bytes;
 }
 
+std::vector<QByteArray> commandsOf(const QByteArray& request, char terminator)
+{
+    std::vector<QByteArray> commands;
+    for (const QByteArray& command : request.split(terminator))
+        if (!command.isEmpty())
+            commands.push_back(command);
+    return commands;
+}
+
+QByteArray withoutLeadingBlanks(const QByteArray& reply)
+{
+    qsizetype at = 0;
+    while (at < reply.size() && quint8(reply[at]) <= ' ')
+        ++at;
+    return reply.mid(at);
+}
+
 RigTypeDefaults lineDefaults(const char* baud, const char* stopBits, const QString& frequencyRequest,
                              const QString& modeRequest, bool convertToHex)
 {

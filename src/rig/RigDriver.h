@@ -34,6 +34,22 @@ struct RigTypeDefaults {
     bool noteAtLoad = false;
 };
 
+// The replies a request waits for: the answers not come yet, and, on a line heard carrying
+// the program's queries back (kept from one request to the next), the queries not yet heard
+// back. The request is answered once neither waits.
+struct RepliesDue {
+    std::vector<QByteArray> answers;
+    std::vector<QByteArray> unheard;
+    bool lineEchoes = false;
+
+    void ask(std::vector<QByteArray> asked)
+    {
+        unheard = asked;
+        answers = std::move(asked);
+    }
+    bool done() const { return answers.empty() && (!lineEchoes || unheard.empty()); }
+};
+
 class RigDriver {
 public:
     virtual ~RigDriver() = default;
@@ -67,15 +83,24 @@ public:
     // everything.
     virtual qsizetype wholeReplies(const QByteArray& read, quint8 /*toggle*/) const { return read.size(); }
 
-    // How many replies the request a send tick just framed asks for: the poll is answered
-    // once that many have come (or the time they may take is up), so the next request never
-    // goes out while an answer to this one is still on the line. One for a request of one
-    // command; a family whose commands end with a terminator counts them ("FA;MD;": two).
-    virtual int repliesAsked(const QByteArray& request) const { return request.isEmpty() ? 0 : 1; }
-    // How many replies the whole replies of one read hold, `answered` being what decode said
-    // of them: a family whose replies end with a terminator counts them (an answer of "?;"
-    // is a reply too), any other counts a read that held an answer as one.
-    virtual int repliesIn(const QByteArray& /*replies*/, bool answered) const { return answered ? 1 : 0; }
+    // The replies the request a send tick just framed asks for, one entry for each, as
+    // takeAnswers knows them: the poll is answered once every one has come (or the time
+    // they may take is up), so the next request never goes out while an answer to this one
+    // is still on the line. One for a request of one command.
+    virtual std::vector<QByteArray> repliesAsked(const QByteArray& request) const
+    {
+        return request.isEmpty() ? std::vector<QByteArray>{} : std::vector<QByteArray>{request};
+    }
+    // Takes off `due` the replies asked for that the whole replies of one read answer,
+    // `answered` being what decode said of them. Only an answer to what was asked counts:
+    // what the radio says unasked, or the request heard back on the line, answers nothing.
+    // A family whose replies name nothing (a block read by position) counts a read that held
+    // an answer as the reply asked for.
+    virtual void takeAnswers(const QByteArray& /*replies*/, bool answered, RepliesDue& due) const
+    {
+        if (answered && !due.answers.empty())
+            due.answers.erase(due.answers.begin());
+    }
 
     // Reads the whole replies of one read tick; the toggle as the send tick left it (1: the
     // frequency was asked). Writes only what the reply holds, and says whether it held an
@@ -118,14 +143,48 @@ std::optional<QByteArray> inTurn(const RigRequests& r, quint8& toggle, qsizetype
     return bytes;
 }
 
+// What came before a reply on the line: blanks and line ends some interfaces add.
+QByteArray withoutLeadingBlanks(const QByteArray& reply);
+
 // Text replies end with a terminator: what follows the last one is a reply not yet whole.
 inline qsizetype throughLast(const QByteArray& read, char terminator) { return read.lastIndexOf(terminator) + 1; }
 
-// Text requests and replies of several commands: one for each terminator, and a request
-// without any still asks once.
-inline int commandsAsked(const QByteArray& request, char terminator)
+// The commands of a text request, each without its terminator ("FA;MD;": "FA" and "MD");
+// a request without a terminator is one command.
+std::vector<QByteArray> commandsOf(const QByteArray& request, char terminator);
+
+// Each whole reply of a text family takes off `due` the first command it answers
+// (answers(reply, command), the reply without its terminator). A reply that is one of the
+// commands itself is the query heard back: from then on the line is known to carry the
+// program's queries back, and a query's answer counts only once the query itself was heard
+// back, as the radio answers only after it. What came before (an answer left on the line
+// from an earlier request) answered that request, not this one.
+template <class Answers>
+void takeTextAnswers(const QByteArray& replies, char terminator, RepliesDue& due, Answers answers)
 {
-    return request.isEmpty() ? 0 : std::max(1, int(request.count(terminator)));
+    for (qsizetype start = 0; start < replies.size() && !due.done();) {
+        const qsizetype end = replies.indexOf(terminator, start);
+        if (end < 0)
+            return;
+        const QByteArray reply = replies.mid(start, end - start);
+        start = end + 1;
+        const auto heard = std::find(due.unheard.begin(), due.unheard.end(), withoutLeadingBlanks(reply));
+        if (heard != due.unheard.end()) {
+            const QByteArray command = *heard;
+            due.unheard.erase(heard);
+            due.lineEchoes = true;
+            if (std::find(due.answers.begin(), due.answers.end(), command) == due.answers.end())
+                due.answers.push_back(command); // taken by an answer that came before it was asked
+            continue;
+        }
+        const auto answered = std::find_if(due.answers.begin(), due.answers.end(), [&](const QByteArray& command) {
+            const bool asked = !due.lineEchoes ||
+                               std::find(due.unheard.begin(), due.unheard.end(), command) == due.unheard.end();
+            return asked && answers(reply, command);
+        });
+        if (answered != due.answers.end())
+            due.answers.erase(answered);
+    }
 }
 
 // Decodes each reply (up to and with its terminator) on its own, oldest first, so that of

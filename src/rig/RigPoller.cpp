@@ -73,15 +73,20 @@ void RigPoller::setRigName(const QString& rigName, const RigDriverOptions& optio
     m_rigName = rigName;
     m_driver = rigDriverFor(rigName, options);
     m_tail.clear();
+    m_staleTail = 0;
+    m_heardBack.clear();
     m_awaiting = false;
+    m_due = {};
 }
 
 void RigPoller::beginPolling()
 {
     m_tail.clear();
+    m_staleTail = 0;
     m_sendsHeld = 0;
     m_lineBusy = false;
     m_awaiting = false;
+    m_due = {};
     m_answered = false;
     m_ended = false;
     m_unansweredReads = 0;
@@ -127,6 +132,12 @@ void RigPoller::sendPhase()
             // Nothing of an earlier block may be read as the start of the next one.
             m_port.readAll();
             m_tail.clear();
+            m_staleTail = 0;
+            m_heardBack.clear();
+        } else {
+            // What waits unfinished came before this request: the rest of a line, or noise
+            // (takeWholeReplies tells them apart).
+            m_staleTail = m_tail.size();
         }
         quint8 toggle = RigRequestToggle;
         const auto request = m_driver->pollRequest(requests, toggle);
@@ -136,9 +147,11 @@ void RigPoller::sendPhase()
             if (!m_port.write(*request))
                 return;
             m_awaiting = true;
-            m_repliesDue = m_driver->repliesAsked(*request);
+            if (m_driver->readsByPosition())
+                m_heardBack = *request;
             m_answerDueMs = m_timing.nowMs() + answerTimeMs(request->size());
         }
+        m_due.ask(m_driver->repliesAsked(*request));
         m_answered = false;
         m_sendsHeld = 0;
         RigRequestToggle = toggle;
@@ -170,6 +183,7 @@ bool RigPoller::readyToSend()
         return false;
     m_portFailure.clear();
     m_tail.clear();
+    m_staleTail = 0;
     return true;
 }
 
@@ -212,14 +226,14 @@ void RigPoller::takeReply(const QByteArray& reply)
 {
     const bool answered = m_driver->decode(reply, requests, RigRequestToggle, report);
     if (m_driver->usesPort()) {
-        m_repliesDue -= m_driver->repliesIn(reply, answered);
+        m_driver->takeAnswers(reply, answered, m_due);
         if (answered) {
             m_answered = true;
             noteReply(true);
         }
-        // A request of several commands is answered by its last reply, not its first: the
-        // line is free for the next request only then.
-        if (m_answered && m_repliesDue <= 0 && m_tail.isEmpty())
+        // A request of several commands is answered by its last reply, not its first, and
+        // only by the replies it asked for: the line is free for the next request only then.
+        if (m_answered && m_due.done())
             m_awaiting = false;
     }
     if (modeSource == ModeSource::Frequency)
@@ -235,11 +249,45 @@ void RigPoller::takeReply(const QByteArray& reply)
 
 QByteArray RigPoller::takeWholeReplies(const QByteArray& bytes)
 {
-    const QByteArray read = m_tail + bytes;
-    const qsizetype whole = m_driver->wholeReplies(read, RigRequestToggle);
+    QByteArray read = m_tail + bytes;
+    // A line that hears the program's output carries the request back before the radio's
+    // block: it is no part of the block, whose fields are counted from its first byte.
+    // The wake-up bytes written as the port opened may come back before the first request.
+    if (!m_heardBack.isEmpty()) {
+        for (const QByteArray& heard : {m_driver->openingBytes() + m_heardBack, m_heardBack}) {
+            if (read.size() < heard.size() && heard.startsWith(read)) {
+                m_tail = read; // what was heard back, or the block, still coming
+                return {};
+            }
+            if (read.startsWith(heard)) {
+                read.remove(0, heard.size());
+                break;
+            }
+        }
+        m_heardBack.clear();
+    }
+    qsizetype whole = m_driver->wholeReplies(read, RigRequestToggle);
+    // Bytes left unfinished before the request was sent, in front of the first reply after
+    // it: the start of that reply, cut by a tick, or noise (a line broken off) that would
+    // spoil it. Whichever reading answers more of what was asked is taken.
+    if (m_staleTail > 0 && whole > 0) {
+        if (whole > m_staleTail) {
+            RepliesDue asRead = m_due;
+            RepliesDue without = m_due;
+            m_driver->takeAnswers(read.left(whole), true, asRead);
+            m_driver->takeAnswers(read.mid(m_staleTail, whole - m_staleTail), true, without);
+            if (without.answers.size() < asRead.answers.size()) {
+                read.remove(0, m_staleTail);
+                whole -= m_staleTail;
+            }
+        }
+        m_staleTail = 0;
+    }
     m_tail = read.mid(whole);
-    if (m_tail.size() > LongestTail)
+    if (m_tail.size() > LongestTail) {
         m_tail.clear(); // no reply is that long: noise, or the wrong speed
+        m_staleTail = 0;
+    }
     return read.left(whole);
 }
 
@@ -279,6 +327,7 @@ void RigPoller::portFailed(const QString& reason)
     m_portFailure = reason;
     m_lastReopenMs = m_timing.nowMs();
     m_tail.clear();
+    m_staleTail = 0;
     m_awaiting = false;
     becomeSilent(QStringLiteral("No Response: ") + reason);
 }
@@ -339,6 +388,7 @@ void RigPoller::ChangeFrequency(float qChangeFreq)
     if (m_driver->usesPort())
         m_port.readAll();
     m_tail.clear();
+    m_staleTail = 0;
     m_awaiting = false;
     // Polling goes on after the tuning, unless the poll was ended during one of its waits.
     const auto resume = [this] {

@@ -126,11 +126,13 @@ private:
     std::unique_ptr<RigDriver> m_driver;
 
     QByteArray m_tail;     // the unfinished reply of the last read
+    qsizetype m_staleTail = 0; // how much of the tail came before the last request
+    QByteArray m_heardBack; // a request to a radio read by position, as the line may carry it back
     int m_sendsHeld = 0;   // send ticks in a row that waited for a quiet line
     bool m_lineBusy = false; // bytes came since the last tick
     bool m_awaiting = false; // a request went out and its answer has not come yet
     bool m_answered = false; // an answer came since the last request
-    int m_repliesDue = 0;    // the replies the last request asked for that have not come yet
+    RepliesDue m_due; // what the last request waits for
     qint64 m_answerDueMs = 0;
     qint64 m_characterUs = 1042; // one character on the line (9600 baud, 8N1)
     int m_tuning = 0;

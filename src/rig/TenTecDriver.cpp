@@ -44,8 +44,18 @@ public:
         return bothAsTyped(r, "\r");
     }
     qsizetype wholeReplies(const QByteArray& read, quint8) const override { return throughLast(read, '\r'); }
-    int repliesAsked(const QByteArray& request) const override { return commandsAsked(request, '\r'); }
-    int repliesIn(const QByteArray& replies, bool) const override { return int(replies.count('\r')); }
+    // A query ("?AF") is answered by a line that starts with its letters after "@" and
+    // carries more ("@AF14074000"); the query heard back answers nothing.
+    std::vector<QByteArray> repliesAsked(const QByteArray& request) const override { return commandsOf(request, '\r'); }
+    void takeAnswers(const QByteArray& replies, bool, RepliesDue& due) const override
+    {
+        takeTextAnswers(replies, '\r', due, [](const QByteArray& reply, const QByteArray& command) {
+            if (!command.startsWith('?'))
+                return true; // no query of the radio's own form: any line answers it
+            const QByteArray answer = '@' + command.mid(1);
+            return reply.size() > answer.size() && reply.startsWith(answer);
+        });
+    }
     bool decode(const QByteArray& reply, const RigRequests&, quint8, RigReport& report) const override
     {
         return eachReply(reply, '\r', [&](const QByteArray& one) {

@@ -4,11 +4,13 @@
 #include "keying/windows/CWFrm.h"
 
 #include "core/QStringPrinter.h"
+#include "keying/KeyerSettings.h"
 #include "keying/windows/frmCodePractice.h"
 #include "support/CaptionsFit.h"
 #include "support/LoneKeyerSession.h"
 
 #include <QApplication>
+#include <QFile>
 #include <QTest>
 #include <QTimer>
 #include <gtest/gtest.h>
@@ -199,6 +201,77 @@ TEST_F(CwKeyerWindow, SerialLineOpensOnFirstUseAndDropsOnRelease)
     EXPECT_FALSE(keyer.session.cwRepeatWaiting());
     EXPECT_FALSE(lines->rts);
     EXPECT_FALSE(lines->dtr);
+}
+
+// The keying port's number, from CW.txt or typed into its box, is taken as a 16-bit
+// integer: 0 (or less) opens nothing, 1 to 32767 open that port, and a number past that,
+// or no number at all, is an invalid port, opened nowhere.
+TEST_F(CwKeyerWindow, APortNumberIsOpenedOnlyWithinItsRange)
+{
+    auto* port = static_cast<FakeSerialPort*>(&keyer.session.cwPort());
+    auto& dialogs = *lone.services.dialogs;
+    struct Row {
+        const char* text;
+        int opened; // the port opened, 0 for none
+        bool invalid;
+    };
+    const auto check = [&](const Row& row, const int opensBefore) {
+        EXPECT_EQ(dialogs.count(QStringLiteral("message")), row.invalid ? 1 : 0);
+        if (row.invalid) {
+            EXPECT_EQ(dialogs.last(QStringLiteral("message"))->text,
+                      "The port you have selected for CW keying is invalid.  Please select another or enter 0 for none.");
+        }
+        EXPECT_EQ(port->opens - opensBefore, row.opened > 0 ? 1 : 0);
+        EXPECT_EQ(port->isOpen(), row.opened > 0);
+        if (row.opened > 0) {
+            EXPECT_EQ(port->comNumber(), row.opened);
+        }
+    };
+
+    // From CW.txt, as start-up reads it, then keyed on RTS.
+    const Row fromFile[] = {{"0", 0, false},       {"1", 1, false},           {"32767", 32767, false},
+                            {"32768", 0, true},     {"99999999999", 0, true},  {"-1", 0, false},
+                            {"-99999999999", 0, false}, {"2x", 0, true},        {"", 0, true}};
+    for (const Row& row : fromFile) {
+        SCOPED_TRACE(std::string("CW.txt port \"") + row.text + "\"");
+        CwSettings settings;
+        settings.serialPort = QString::fromLatin1(row.text);
+        settings.messages[8] = QStringLiteral("T");
+        settings.keyingInterface = KeyingInterface::Rts;
+        QFile file(folders.work + QStringLiteral("/CW.txt"));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        ASSERT_TRUE(writeCwSettings(file, settings));
+        file.close();
+        ASSERT_EQ(keyer.session.loadSettingsFiles(state().folders).cwItems, CwSettings::ItemCount);
+        port->close();
+        auto cw = load();
+        cw->show();
+        cw->OptSleep->setChecked(true);
+        ASSERT_EQ(cw->Text10->text(), QString::fromLatin1(row.text));
+        dialogs.shown.clear();
+        const int opens = port->opens;
+        cw->FKeyCW(120);
+        check(row, opens);
+    }
+
+    // Typed into the box, which takes digits alone, and left (an empty box becomes "0").
+    const Row typed[] = {{"0", 0, false},    {"1", 1, false}, {"32767", 32767, false}, {"32768", 0, true},
+                         {"99999999999", 0, true}, {"x", 0, false}};
+    auto cw = load();
+    cw->show();
+    QApplication::setActiveWindow(cw.get());
+    for (const Row& row : typed) {
+        SCOPED_TRACE(std::string("typed port \"") + row.text + "\"");
+        port->close();
+        dialogs.shown.clear();
+        const int opens = port->opens;
+        cw->Text10->setFocus();
+        cw->Text10->selectAll();
+        QTest::keyClick(cw->Text10, Qt::Key_Backspace);
+        QTest::keyClicks(cw->Text10, QString::fromLatin1(row.text));
+        leave(cw->Text10);
+        check(row, opens);
+    }
 }
 
 TEST_F(CwKeyerWindow, SendCodePracticeOpensThePracticeUntilItCloses)

@@ -173,6 +173,66 @@ TEST_F(RigPolling, ARequestOfTwoCommandsWaitsForBothReplies)
     EXPECT_FLOAT_EQ(frequencies.back(), 14.074f);
 }
 
+// On a line that carries the queries back, an answer counts only behind its own query
+// heard back: one left from an earlier request ("MD3;" before "MD;") answers nothing, for
+// Kenwood and Orion alike, and neither does the query heard back itself.
+TEST_F(RigPolling, OnALineThatEchoesAnAnswerCountsOnlyBehindItsQuery)
+{
+    const struct {
+        const char* rig;
+        RigRequests requests;
+        QByteArray request, beforeTheLast, last;
+    } cases[] = {
+        {"Kenwood", {QStringLiteral("FA;"), QStringLiteral("MD;")}, "FA;MD;", "MD3;FA;FA00014074000;", "MD;MD3;"},
+        {"Ten Tec Orion", {QStringLiteral("?AF"), QStringLiteral("?RMM")}, "?AF\r?RMM\r",
+         "@RMM3\r?AF\r@AF14074000\r", "?RMM\r@RMM3\r"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.rig);
+        port.written.clear();
+        poller.setRigName(QString::fromLatin1(c.rig));
+        poller.requests = c.requests;
+        poller.setLine({1200, 'N', 8, 1});
+        poller.tmrGetData.start(3600 * 1000);
+        poller.beginPolling();
+        poller.RigPollPhase = 0;
+        poller.tmrGetData_Timer(); // the request
+        ASSERT_EQ(port.written, c.request);
+        port.arrive(c.beforeTheLast);
+        poller.tmrGetData_Timer();
+        poller.tmrGetData_Timer();
+        EXPECT_EQ(port.written, c.request) << "the second query's answer is still on the line";
+        port.arrive(c.last);
+        poller.tmrGetData_Timer();
+        EXPECT_EQ(port.written, c.request + c.request) << "both came: asked again";
+        poller.tmrGetData.stop();
+        EXPECT_EQ(poller.report.mode, "CW");
+    }
+}
+
+// A CI-V request is answered by our radio's frame with the command asked: the request heard
+// back and a late answer to the other command (read all the same) leave it waiting.
+TEST_F(RigPolling, AnIcomRequestIsAnsweredOnlyByItsOwnCommand)
+{
+    poller.setRigName(QStringLiteral("Icom"));
+    poller.requests = {QStringLiteral("FE FE 64 E0 03 FD"), QStringLiteral("FE FE 64 E0 04 FD")};
+    poller.setLine({1200, 'N', 8, 1});
+    poller.tmrGetData.start(3600 * 1000);
+    poller.tmrGetData_Timer(); // the frequency asked
+    const QByteArray asked("\xFE\xFE\x64\xE0\x03\xFD", 6);
+    ASSERT_EQ(port.written, asked);
+    port.arrive(asked + QByteArray("\xFE\xFE\xE0\x64\x04\x03\x01\xFD", 8));
+    EXPECT_EQ(poller.report.mode, "CW");
+    poller.tmrGetData_Timer();
+    poller.tmrGetData_Timer();
+    EXPECT_EQ(port.written, asked) << "the frequency's answer is still on the line";
+    port.arrive(QByteArray("\xFE\xFE\xE0\x64\x03\x00\x40\x07\x14\x00\xFD", 11));
+    poller.tmrGetData_Timer();
+    EXPECT_EQ(port.written, asked + QByteArray("\xFE\xFE\x64\xE0\x04\xFD", 6)) << "answered: the mode asked";
+    EXPECT_FLOAT_EQ(poller.report.frequency, 14.074f);
+    poller.tmrGetData.stop();
+}
+
 // The answer is read as its bytes arrive, not at the next read tick, and of answers that
 // queued up only the newest counts.
 TEST_F(RigPolling, AnAnswerIsReadAsItArrives)

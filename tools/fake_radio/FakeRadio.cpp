@@ -161,9 +161,8 @@ void FakeRadio::carry()
     QByteArray in;
     for (; !m_inbound.empty() && m_inbound.front().dueNs <= now; m_inbound.pop_front())
         in += m_inbound.front().byte;
-    // A shared CI-V line hears each byte as it goes over, the radio's answer after it.
-    if (echo && m_family == Family::Icom && !in.isEmpty())
-        m_pty.write(in);
+    if (echo && !in.isEmpty())
+        hearBack(in, now);
     if (!in.isEmpty())
         take(in);
     QByteArray out;
@@ -176,6 +175,22 @@ void FakeRadio::carry()
     }
     if (m_inbound.empty() && m_outbound.empty())
         m_carrier.stop();
+}
+
+// A line that echoes hears each byte as it goes over, the radio's answer after it. The line
+// back to the program carries one character at a time: a byte heard while an answer is
+// going out follows that answer, never lands inside it.
+void FakeRadio::hearBack(const QByteArray& bytes, qint64 now)
+{
+    if (m_outbound.empty()) {
+        m_pty.write(bytes);
+        m_outboundFreeNs = std::max(m_outboundFreeNs, now);
+        return;
+    }
+    for (const char b : bytes) {
+        m_outboundFreeNs += m_characterNs;
+        m_outbound.push_back({b, m_outboundFreeNs});
+    }
 }
 
 QByteArray FakeRadio::nextCommand()
@@ -223,6 +238,9 @@ QByteArray FakeRadio::nextCommand()
 
 void FakeRadio::takeCommand(const QByteArray& command)
 {
+    backlogAtCommand.push_back(qsizetype(m_outbound.size()));
+    if (taking)
+        taking(command);
     if (silent) {
         commands.push_back(command);
         return;
@@ -250,9 +268,11 @@ void FakeRadio::takeCommand(const QByteArray& command)
         answer = answerTenTecPanel(command);
         break;
     }
-    if (!answer.isEmpty())
+    if (!answer.isEmpty()) {
         answer.chop(std::min<qsizetype>(cutAnswers, answer.size()));
-    if (echo && m_family == Family::Icom && m_characterNs == 0)
+        answer.prepend(autoInformation);
+    }
+    if (echo && m_characterNs == 0)
         answer.prepend(command);
     if (!answer.isEmpty())
         send(answer);

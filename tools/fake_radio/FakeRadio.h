@@ -9,17 +9,20 @@
 //     The frequency is set in MHz ("*AF7.03") and reported in Hz ("@AF7030000").
 //   Icom CI-V: frames FE FE <to> <from> <command> <data> FD to the radio's address; 03 and
 //     04 are answered with the frequency (BCD, least significant byte first) and the mode
-//     and filter bytes, 05 and 06 set them and are answered FB (good). With `echo` the
-//     line carries every frame the program sent back to it first, as a shared CI-V line does
-//     (paced, each byte as it crosses).
+//     and filter bytes, 05 and 06 set them and are answered FB (good).
 //   Yaesu (binary): five-byte commands, the command byte last; 03 is answered with the
 //     frequency (BCD in 10 Hz, most significant first) and the mode byte, 10 with the
 //     status block of the `yaesuModel`; 01 / 0A set the frequency, 07 / 0C the mode.
 //   Ten-Tec front panel: "?A\r" is answered "A" + four bytes of hertz + '\r', "?M\r" with
 //     "M" + the main and sub mode digits + '\r'; "*A" + four bytes + '\r' sets.
 // Answers come from the radio's state: what a set command stored, or a canned reply a test
-// puts in replies (Kenwood and Orion), or `hertz` and `modeCode` (the binary families). It
-// runs on the caller's event loop (a socket notifier and a pacing timer), no thread.
+// puts in replies (Kenwood and Orion), or `hertz` and `modeCode` (the binary families).
+// With `echo` the line carries every byte the program sent back to it first, as a shared
+// CI-V line or an interface that hears its own output does (paced, each byte as it
+// crosses, behind an answer already going out); `autoInformation` is a line the radio
+// sends unasked before each answer, as a Kenwood in auto-information mode reports its
+// dial. It runs on the caller's event loop (a socket notifier and a pacing timer), no
+// thread.
 // A pseudo-terminal carries bytes at once; pace() makes the fake as slow as a real line.
 
 #include "DevicePty.h"
@@ -66,12 +69,16 @@ public:
     quint8 civAddress = 0x64;
     int civFrequencyBytes = 5; // the IC-735 answers with four
     bool echo = false;
+    QByteArray autoInformation;
     YaesuModel yaesuModel = YaesuModel::Newer;
     // Leaves off that many bytes at the end of each answer, as a line that drops them.
     int cutAnswers = 0;
     // Every read, as it came, and the commands one by one.
     std::vector<Received> received;
     std::vector<QByteArray> commands;
+    // Beside each command, the answer bytes still waiting to go out when it was taken
+    // (paced lines): a program that asks before the answers came makes it more than 0.
+    std::vector<qsizetype> backlogAtCommand;
     QByteArray allReceived() const;
 
     // Sends bytes unasked (a reply split across reads, noise on the line).
@@ -91,6 +98,8 @@ public:
     // The most answer bytes that were ever waiting to go out at once (paced lines only):
     // a program that asks faster than the line carries the answers makes it grow.
     qsizetype longestBacklog = 0;
+    // Told each command as it is taken, before it is answered.
+    std::function<void(const QByteArray& command)> taking;
     // Told each time an answer's last byte has been handed to the line.
     std::function<void(const QByteArray& answer)> answered;
     // The line goes dead under the program's open port, as a radio's cable pulled with its
@@ -106,6 +115,7 @@ private:
     void readAvailable();
     void take(const QByteArray& bytes);
     void carry();
+    void hearBack(const QByteArray& bytes, qint64 now);
     void takeCommand(const QByteArray& command);
     QByteArray answerKenwood(const QByteArray& command);
     QByteArray answerOrion(const QByteArray& line);
