@@ -306,7 +306,8 @@ void Form::showModeless(WindowState state)
 void Form::leaveOnlyThrough(std::function<void()> done)
 {
     // Without the close, minimise and maximise hints Qt asks for none of the three buttons
-    // (the window's Motif hints); a title bar is kept for moving the window.
+    // (in the window's Motif hints); a title bar is kept to move the window by. Openbox
+    // draws its buttons all the same, and its close comes to closeEvent.
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
     m_done = std::move(done);
 }
