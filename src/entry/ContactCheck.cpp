@@ -31,6 +31,11 @@ std::vector<Refusal> missingFields(const EntryTexts& entry, bool inStateWindow, 
     return refusals;
 }
 
+bool bandAndModeChosen(const StationData& station)
+{
+    return !station.CurrentBand.trimmed().isEmpty() && !station.CurrentMode.trimmed().isEmpty();
+}
+
 std::optional<Refusal> invalidCounty(const ReferenceTables& tables, const QString& county)
 {
     if (isCountyAbbreviation(tables, county))

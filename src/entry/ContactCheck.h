@@ -37,6 +37,10 @@ bool countyApplies(const QString& stPrvCountry, const QString& hostState);
 // report sent.
 std::vector<Refusal> missingFields(const EntryTexts& entry, bool inStateWindow, const QString& hostState);
 
+// Whether the band and the mode a contact is logged with are chosen. Neither is before the
+// first choice in a new working folder, and a contact without them counts for nothing.
+bool bandAndModeChosen(const StationData& station);
+
 // A county that is not one of the county table's abbreviations.
 std::optional<Refusal> invalidCounty(const ReferenceTables& tables, const QString& county);
 

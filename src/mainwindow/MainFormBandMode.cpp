@@ -36,6 +36,9 @@ void MainForm::showSavedBandAndMode()
     // A mode other than phone or digital shows as CW.
     const QString mode = s.CurrentMode.toUpper();
     checkModeItem(mode == QLatin1String("PH") || mode == QLatin1String("DG") ? mode : QStringLiteral("CW"));
+    // The band display shows the band a contact would be logged on: nothing until one is
+    // chosen.
+    Label24->setText(s.CurrentBand);
     for (auto& [name, item] : bandItems) {
         if (name.compare(s.CurrentBand, Qt::CaseInsensitive) == 0) {
             item->setChecked(true);

@@ -19,6 +19,14 @@
 
 void MainForm::Mains()
 {
+    // Until the operator has chosen a band and a mode there is nothing to log the contact
+    // with: the message line asks for them, as after the load, and the entry stays as typed
+    // for the Enter that follows the choice.
+    if (!bandAndModeChosen(context().state.station)) {
+        beep();
+        setDialog(m_profile.loadMessage);
+        return;
+    }
     if (!startContact())
         return;
     AppState& state = context().state;

@@ -256,7 +256,7 @@ void MainForm::buildStationAndScore()
     if (m_profile.ownPlaceOnDarkBlue)
         whiteOnDarkBlue(Label25);
     Label21 = addLabel(QStringLiteral("Band"), 6360, 900, 720);
-    Label24 = place(new ClickLabel(QStringLiteral("160"), this), ControlKind::Label, 6360, 1140, 720, 300);
+    Label24 = place(new ClickLabel(QString(), this), ControlKind::Label, 6360, 1140, 720, 300);
     lblBandSwitch = addLabel(QStringLiteral("Mode"), 7200, 900, 720);
     Label30 = place(new ClickLabel(QString(), this), ControlKind::Label, 7200, 1140, 720, 300);
     Label30->setToolTip(QStringLiteral("Click to change modes."));

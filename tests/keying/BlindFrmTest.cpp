@@ -105,9 +105,7 @@ TEST_F(VoiceNavigation, DoneKeepsTheClickedLevel)
     EXPECT_EQ(lone.state.station.VoiceNavigationLevel, 0);
     EXPECT_FALSE(QFile::exists(folders.work + QStringLiteral("/QSOpref.txt")));
 
-    // The close box does nothing; "Done" keeps the level and hides the window.
-    blind->close();
-    EXPECT_TRUE(blind->isVisible());
+    // "Done" keeps the level and hides the window.
     QTest::mouseClick(blind->Command1, Qt::LeftButton);
     EXPECT_FALSE(blind->isVisible());
     EXPECT_EQ(lone.state.station.VoiceNavigationLevel, 2);

@@ -7,11 +7,15 @@
 #include "ShellFixture.h"
 
 #include "keying/KeyerSession.h"
+#include "keying/windows/BlindFrm.h"
 #include "keying/windows/CWFrm.h"
 #include "keying/windows/PhoneFrm.h"
+#include "keying/windows/frmWinKey.h"
 #include "rig/windows/RigControlfrm.h"
 #include "spots/windows/PacketSpotfrm.h"
 #include "support/FakeDevices.h"
+
+#include <QWindow>
 
 namespace {
 
@@ -162,5 +166,77 @@ TEST_F(CompanionWindows, RefusedCwPortShowsOneMessageAndTheKeyerModal)
     ASSERT_EQ(dialogs.count(QStringLiteral("message")), before + 1);
     EXPECT_EQ(dialogs.last(QStringLiteral("message"))->title, "Invalid port.");
 }
+
+// The keyer and spotting settings windows have no close, minimise or maximise button: the
+// window manager is asked for a title bar alone. Where it still offers a close (Alt+F4), the
+// close does what "Done" does: the settings are written and the window hides, loaded.
+struct SettingsWindow {
+    const char* name;
+    std::function<Form&(App&)> show;
+    const char* file; // what "Done" writes, under the temporary folder tree
+
+    friend void PrintTo(const SettingsWindow& w, std::ostream* out) { *out << w.name; }
+};
+
+class SettingsWindows : public CompanionWindows, public ::testing::WithParamInterface<SettingsWindow> {};
+
+TEST_P(SettingsWindows, HaveNoCloseBoxAndACloseDoesWhatDoneDoes)
+{
+    const SettingsWindow& row = GetParam();
+    openOut();
+    Form& window = row.show(*app);
+    ASSERT_TRUE(window.isVisible());
+    const Qt::WindowFlags flags = window.windowFlags();
+    EXPECT_EQ(window.windowType(), Qt::Dialog);
+    EXPECT_TRUE(flags.testFlag(Qt::CustomizeWindowHint)) << "only the buttons asked for";
+    EXPECT_TRUE(flags.testFlag(Qt::WindowTitleHint));
+    for (const Qt::WindowType button : {Qt::WindowCloseButtonHint, Qt::WindowMinimizeButtonHint,
+                                        Qt::WindowMaximizeButtonHint, Qt::WindowSystemMenuHint})
+        EXPECT_FALSE(flags.testFlag(button)) << "button hint " << std::hex << int(button);
+    const QString file = folders.path(QString::fromLatin1(row.file));
+    ASSERT_FALSE(QFile::exists(file));
+
+    // The close the window manager sends, as for Alt+F4.
+    ASSERT_NE(window.windowHandle(), nullptr);
+    window.windowHandle()->close();
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(window.isVisible());
+    EXPECT_TRUE(QFile::exists(file)) << "written as by Done";
+
+    // Loaded still: shown again, it is the same window.
+    EXPECT_EQ(&row.show(*app), &window);
+    EXPECT_TRUE(window.isVisible());
+    window.hide();
+}
+
+Form& spottingWindow(App& app)
+{
+    app.showSpotting();
+    for (QWidget* widget : QApplication::topLevelWidgets()) {
+        if (auto* spotting = qobject_cast<PacketSpotfrm*>(widget))
+            return *spotting;
+    }
+    ADD_FAILURE() << "no spotting window";
+    return app.cwFrm();
+}
+
+template <class W>
+Form& shownModeless(W& window)
+{
+    window.showModeless();
+    QCoreApplication::processEvents();
+    return window;
+}
+
+const SettingsWindow SettingsWindowRows[] = {
+    {"WinKey", [](App& a) -> Form& { return shownModeless(a.winKeyFrm()); }, "Documents/Vexol Software/Texas/WK.txt"},
+    {"CwSetup", [](App& a) -> Form& { return shownModeless(a.cwFrm()); }, "work/CW.txt"},
+    {"VoiceSetup", [](App& a) -> Form& { return shownModeless(a.phoneFrm()); }, "work/wave2.txt"},
+    {"VoiceNavigation", [](App& a) -> Form& { return shownModeless(a.blindFrm()); }, "work/QSOpref.txt"},
+    {"Spotting", spottingWindow, "work/PackSpot.txt"},
+};
+
+INSTANTIATE_TEST_SUITE_P(Windows, SettingsWindows, ::testing::ValuesIn(SettingsWindowRows),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 } // namespace

@@ -6,6 +6,7 @@
 #include "platform/Services.h"
 
 #include <QApplication>
+#include <QCloseEvent>
 #include <QKeyEvent>
 
 #include <QEventLoop>
@@ -304,6 +305,27 @@ void Form::showModeless(WindowState state)
     show();
     raise();
     activateWindow();
+}
+
+void Form::leaveOnlyThrough(std::function<void()> done)
+{
+    // Without the close, minimise and maximise hints Qt asks for none of the three buttons
+    // (in the window's Motif hints); a title bar is kept to move the window by. Openbox
+    // draws its buttons all the same, and its close comes to closeEvent.
+    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
+    m_done = std::move(done);
+}
+
+void Form::closeEvent(QCloseEvent* event)
+{
+    if (!m_done) {
+        QWidget::closeEvent(event);
+        return;
+    }
+    // The window stays loaded: "Done" hides it, as its button would.
+    event->ignore();
+    if (isVisible())
+        m_done();
 }
 
 void Form::hideEvent(QHideEvent* event)

@@ -116,11 +116,18 @@ public:
     // Sets the window's key preview (KeyPreview.h).
     void previewKeys(KeyDownHandler keyDown, KeyPressHandler keyPress);
 
+    // For a settings window whose "Done" is the only way out: asks the window manager for a
+    // title bar without close, minimise and maximise buttons, and makes a close that comes
+    // all the same (a window manager that keeps its close button, Alt+F4) do what "Done"
+    // does. Called before the window is first shown.
+    void leaveOnlyThrough(std::function<void()> done);
+
 Q_SIGNALS:
     void hidden();
 
 protected:
     void hideEvent(QHideEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
     bool event(QEvent* event) override;
 
 private:
@@ -137,4 +144,5 @@ private:
     bool m_outerFrame = false;
     QMargins m_placedWith;
     bool m_placing = false;
+    std::function<void()> m_done;
 };

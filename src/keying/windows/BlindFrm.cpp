@@ -9,7 +9,6 @@
 #include "platform/EventWait.h"
 #include "platform/Services.h"
 
-#include <QCloseEvent>
 #include <QPointer>
 #include <QTimer>
 
@@ -47,7 +46,7 @@ BlindFrm::BlindFrm(const WindowContext& context)
     : Form(context, QStringLiteral("Voice Navigation Settings"), 7200, 5520),
       m_session(*context.sessions.keyer)
 {
-    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
+    leaveOnlyThrough([this] { Command1_Click(); });
 
     auto label = [this](const QString& text, float top, float height) {
         return place(new QLabel(text, this), ControlKind::Label, TextLeft, top, TextWidth, height);
@@ -96,11 +95,6 @@ BlindFrm::BlindFrm(const WindowContext& context)
 
     Label7->setText(QStringLiteral("Put the audio wave files in this program's working directory: ")
                     + context.state.folders.WorkingDirectory);
-}
-
-void BlindFrm::closeEvent(QCloseEvent* event)
-{
-    event->ignore();
 }
 
 void BlindFrm::Form_Load()

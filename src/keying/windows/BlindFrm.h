@@ -44,10 +44,6 @@ public:
     void Option3_Click();
     void Command1_Click();
 
-protected:
-    // No close box: "Done" is the only way out.
-    void closeEvent(QCloseEvent* event) override;
-
 private:
     // A fault of the sound output, in a message box once a run, for an operator who has
     // prompts on or this window open; a recording that is missing or broken stays silent.

@@ -15,7 +15,6 @@
 #include "platform/EventWait.h"
 #include "platform/Services.h"
 
-#include <QCloseEvent>
 #include <functional>
 
 namespace {
@@ -58,7 +57,7 @@ void zeroWhenNotANumber(KeyField* box)
 CWFrm::CWFrm(const WindowContext& context)
     : Form(context, QStringLiteral("CW String Selections"), 9600, 6600), m_session(*context.sessions.keyer)
 {
-    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
+    leaveOnlyThrough([this] { Command1_Click(); });
     placeMessageBoxes();
     placeSettingBoxes();
     placeKeyingOptions();
@@ -245,12 +244,6 @@ void CWFrm::sendSettings()
 {
     m_session.setCwSettings(settings());
     m_session.setCwTiming(timingMethod(), LoopsPer60ms);
-}
-
-void CWFrm::closeEvent(QCloseEvent* event)
-{
-    // Only "Done" hides the window; closing the program deletes it.
-    event->ignore();
 }
 
 void CWFrm::setLoopControlsEnabled(bool enabled)

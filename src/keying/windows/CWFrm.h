@@ -93,10 +93,6 @@ public:
     // Sets the option of the keying interface alone, running its click.
     void selectKeyingInterface(KeyingInterface keying);
 
-protected:
-    // No close box: "Done" is the only way out.
-    void closeEvent(QCloseEvent* event) override;
-
 private:
     // The layout.
     void placeMessageBoxes();

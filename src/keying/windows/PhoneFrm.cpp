@@ -9,7 +9,6 @@
 #include "keying/KeyerSession.h"
 #include "platform/Services.h"
 
-#include <QCloseEvent>
 #include <QShowEvent>
 
 namespace {
@@ -31,7 +30,7 @@ QLabel* paragraph(QLabel* label)
 PhoneFrm::PhoneFrm(const WindowContext& context)
     : Form(context, QStringLiteral("Phone Wave Selections"), 9360, 6840), m_session(*context.sessions.keyer)
 {
-    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
+    leaveOnlyThrough([this] { Command1_Click(); });
     placeInstructions();
     placeFileRows();
     placePttSettings();
@@ -168,12 +167,6 @@ void PhoneFrm::placePttSettings()
     auto* caution = place(new QLabel(QStringLiteral("Caution, RF feedback can damage your PC!"), this),
                           ControlKind::Label, 240, top + 630, 4320, 255);
     caution->setStyleSheet(QStringLiteral("color: red"));
-}
-
-void PhoneFrm::closeEvent(QCloseEvent* event)
-{
-    // Only "Done" hides the window; closing the program deletes it.
-    event->ignore();
 }
 
 void PhoneFrm::showEvent(QShowEvent* event)

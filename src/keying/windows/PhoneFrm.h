@@ -58,8 +58,6 @@ public:
     void showSettings(const WaveSettings& settings);
 
 protected:
-    // No close box: "Done" is the only way out.
-    void closeEvent(QCloseEvent* event) override;
     // Says on showing when the machine has no sound output.
     void showEvent(QShowEvent* event) override;
 

@@ -9,7 +9,6 @@
 #include "keying/WinKeyDevice.h"
 #include "platform/Services.h"
 
-#include <QCloseEvent>
 #include <QPointer>
 #include <optional>
 
@@ -50,7 +49,7 @@ const struct {
 frmWinKey::frmWinKey(const WindowContext& context)
     : Form(context, QStringLiteral(" WinKey Setup"), 9120, 5640), m_session(*context.sessions.keyer)
 {
-    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
+    leaveOnlyThrough([this] { cmdDone_Click(); });
 
     auto row = [this](int index, const QString& caption, const QString& value, const QString& note) {
         const float top = 240 + float(index) * 420;
@@ -170,12 +169,6 @@ void frmWinKey::wireSession()
     connect(&m_session.winKey(), &WinKeyOutput::givenUp, this, [this](const QString& message) {
         context().services.dialogs->messageBox(message, QStringLiteral("Error!"));
     });
-}
-
-void frmWinKey::closeEvent(QCloseEvent* event)
-{
-    // Only "&Done" hides the window.
-    event->ignore();
 }
 
 void frmWinKey::loadSettings()

@@ -61,9 +61,6 @@ public:
     // The settings as the boxes and options hold them.
     WinKeySettings settings() const;
 
-protected:
-    void closeEvent(QCloseEvent* event) override;
-
 private:
     void SendWinKeySettings();
     void loadSettings();

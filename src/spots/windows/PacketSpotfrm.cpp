@@ -50,6 +50,7 @@ QString withoutTrailingBlanks(QString text)
 PacketSpotfrm::PacketSpotfrm(const WindowContext& context)
     : Form(context, QStringLiteral(" DX Spotting Setup"), 9420, 5955)
 {
+    leaveOnlyThrough([this] { cmdDone_Click(); });
     buildControls();
     scaleToScreen();
     connectControls();
