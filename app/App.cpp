@@ -90,6 +90,12 @@ App::~App()
     delete m_stationSetup;
     unloadCompanionWindows();
     delete m_mainWindow;
+    // What the windows' last steps asked to write is made, and what the writes still have to
+    // tell (a choice kept once its file is written) is told while the services are here.
+    if (m_services.delayedWrites)
+        m_services.delayedWrites->flush();
+    else if (m_services.fileWriter)
+        m_services.fileWriter->waitForAll();
 }
 
 void App::start()

@@ -2,6 +2,7 @@
 #include "app/EndSignals.h"
 #include "app/WorkingFolder.h"
 #include "core/forms/CaptionStyle.h"
+#include "platform/DiskFile.h"
 #include "platform/FolderLock.h"
 #include "platform/QtDialogs.h"
 
@@ -11,6 +12,9 @@
 
 int main(int argc, char* argv[])
 {
+    // Before any thread starts (the application object may start some, the file writer is
+    // one): the mask that new files take is read once, here.
+    DiskFile::learnCreationMask();
     // A write past the file-size limit then fails like one on a full disk, and is reported,
     // instead of ending the program.
     std::signal(SIGXFSZ, SIG_IGN);

@@ -28,8 +28,16 @@ void LoadGlobalPreferences(SharedPreferencesState& shared, const QString& path)
 
 bool SaveGlobalPreferences(SharedPreferencesState& shared, const QString& path, QString* error)
 {
+    return SaveGlobalPreferences(shared, path, nullptr, error);
+}
+
+bool SaveGlobalPreferences(SharedPreferencesState& shared, const QString& path, FileWriter* writer,
+                           QString* error)
+{
     shared.GlobalPreferencesPath = path;
-    const QByteArray bytes = (shared.GlobalPreferencesText + CrLf).toLatin1();
+    QByteArray bytes = (shared.GlobalPreferencesText + CrLf).toLatin1();
+    if (writer)
+        return writer->replaceAndWait(FileLookup::resolvePath(path), std::move(bytes), error);
     return DiskFile::replaceAtomically(FileLookup::resolvePath(path), bytes, error);
 }
 
@@ -49,6 +57,12 @@ void SaveGlobalPreferences(SharedPreferencesState& shared, const QString& path, 
 
 bool SetGlobalPreference(SharedPreferencesState& shared, QString& key, const QString& value,
                          quint8 save, QString* error)
+{
+    return SetGlobalPreference(shared, key, value, save, nullptr, error);
+}
+
+bool SetGlobalPreference(SharedPreferencesState& shared, QString& key, const QString& value,
+                         quint8 save, FileWriter* writer, QString* error)
 {
     key = key.toUpper();
     QString& text = shared.GlobalPreferencesText;
@@ -71,6 +85,6 @@ bool SetGlobalPreference(SharedPreferencesState& shared, QString& key, const QSt
         text += CrLf + openTag + value + closeTag;
     }
     if (save == 1)
-        return SaveGlobalPreferences(shared, shared.GlobalPreferencesPath, error);
+        return SaveGlobalPreferences(shared, shared.GlobalPreferencesPath, writer, error);
     return true;
 }

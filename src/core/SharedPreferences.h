@@ -18,12 +18,20 @@ void LoadGlobalPreferences(SharedPreferencesState& shared, const QString& path);
 // failure leaves the old file whole). False with the reason.
 bool SaveGlobalPreferences(SharedPreferencesState& shared, const QString& path,
                            QString* error = nullptr);
-// The same through the writer (at once without one); done is told how it went.
+// The same through the writer (at once without one); done is told how it went. Every save
+// of a run that has a writer goes through it, so that the saves land in the order made.
 void SaveGlobalPreferences(SharedPreferencesState& shared, const QString& path, FileWriter* writer,
                            FileWriter::Done done);
+// The same through the writer, in its turn after the saves asked before, waiting until it
+// is made (at once without a writer); false with the reason.
+bool SaveGlobalPreferences(SharedPreferencesState& shared, const QString& path, FileWriter* writer,
+                           QString* error);
 
 // Replaces the text between the key's tags, or appends a new element; the key is
 // upper-cased in the caller's variable. Saves when save is 1; false, with the reason, when
 // that save failed (the text in memory keeps the change, so the next save stores it).
 bool SetGlobalPreference(SharedPreferencesState& shared, QString& key, const QString& value,
                          quint8 save, QString* error = nullptr);
+// The same, saving through the writer as the waiting SaveGlobalPreferences does.
+bool SetGlobalPreference(SharedPreferencesState& shared, QString& key, const QString& value,
+                         quint8 save, FileWriter* writer, QString* error = nullptr);

@@ -46,9 +46,11 @@ const QString FileName = QStringLiteral("WK.txt");
 
 } // namespace
 
+QString winKeySettingsPath(const QString& dataFolder) { return FileLookup::resolve(dataFolder, FileName); }
+
 std::optional<WinKeyFileRead> loadWinKeySettings(const QString& dataFolder, WinKeySettings& settings)
 {
-    auto reader = RecordReader::fromFile(FileLookup::resolve(dataFolder, FileName));
+    auto reader = RecordReader::fromFile(winKeySettingsPath(dataFolder));
     if (!reader)
         return std::nullopt;
     const int read = readWinKeySettings(*reader, settings);
@@ -57,6 +59,6 @@ std::optional<WinKeyFileRead> loadWinKeySettings(const QString& dataFolder, WinK
 
 void saveWinKeySettings(const QString& dataFolder, const WinKeySettings& settings, FileWriter* writer)
 {
-    replaceFile(writer, FileLookup::resolve(dataFolder, FileName),
+    replaceFile(writer, winKeySettingsPath(dataFolder),
                 [&settings](QIODevice& device) { return writeWinKeySettings(device, settings); });
 }

@@ -43,6 +43,8 @@ struct WinKeyFileRead {
     bool whole = false;
 };
 std::optional<WinKeyFileRead> loadWinKeySettings(const QString& dataFolder, WinKeySettings& settings);
+// Where WK.txt is (or is made) in the data folder.
+QString winKeySettingsPath(const QString& dataFolder);
 // Rewrites WK.txt whole through the writer (at once without one); a failed write leaves
 // the old file as it was.
 void saveWinKeySettings(const QString& dataFolder, const WinKeySettings& settings, FileWriter* writer);

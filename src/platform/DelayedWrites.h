@@ -6,7 +6,7 @@
 // one write. The wait is a timer of the caller's event loop; the content is made there
 // and handed to the file writer, which makes it durable off the window thread (without a
 // writer, at once on the caller's thread). flush() hands over every write that waits and
-// waits until the writer has made them; ending the program and the destructor call it,
+// waits until the writer has made them and told what its writes came to; ending the program and the destructor call it,
 // so no write that waits is lost at exit. A failed write is dropped, as the callers drop
 // their failures.
 

@@ -8,8 +8,12 @@
 #include <QFileInfo>
 #include <QRegularExpression>
 #include <algorithm>
+#include <atomic>
 #include <cerrno>
+#include <ctime>
 #include <fcntl.h>
+#include <optional>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -34,7 +38,7 @@ bool failWrite(QString* error, const QString& path, int errorNumber)
 // One append or rewrite on an open file: writes and syncs, obeying an installed fault.
 class Writer {
 public:
-    Writer(int fd, const QString& path) : m_fd(fd), m_fault(writeFaultFor(path)) {}
+    Writer(int fd, const QString& path) : m_fd(fd), m_path(path), m_fault(writeFaultFor(path)) {}
 
     // Writes all bytes at the offset; false with errno set when any part fails.
     bool writeAt(const QByteArray& bytes, off_t offset)
@@ -67,6 +71,7 @@ public:
 
     bool sync(bool dataOnly)
     {
+        holdBeforeSync(m_path);
         if (m_fault && m_fault->failSync) {
             errno = EIO;
             return false;
@@ -76,6 +81,7 @@ public:
 
 private:
     int m_fd;
+    const QString& m_path;
     std::optional<WriteFault> m_fault;
     qint64 m_written = 0;
 };
@@ -92,15 +98,42 @@ QString rewriteTarget(const QString& path)
     return path;
 }
 
+// The creation mask as learnt, or -1 before that.
+std::atomic<int> learntMask{-1};
+
+// The "Umask:" line of /proc/self/status (Linux 4.7 and later): the mask read without
+// setting it.
+std::optional<mode_t> maskFromStatus()
+{
+    const int fd = ::open("/proc/self/status", O_RDONLY | O_CLOEXEC);
+    if (fd < 0)
+        return std::nullopt;
+    QByteArray status;
+    char chunk[4096];
+    ssize_t n = 0;
+    while ((n = ::read(fd, chunk, sizeof chunk)) > 0 || (n < 0 && errno == EINTR)) {
+        if (n > 0)
+            status.append(chunk, n);
+    }
+    ::close(fd);
+    const qsizetype at = status.indexOf("\nUmask:");
+    if (at < 0)
+        return std::nullopt;
+    const qsizetype end = status.indexOf('\n', at + 1);
+    bool ok = false;
+    const uint mask = status.mid(at + 7, end < 0 ? -1 : end - at - 7).trimmed().toUInt(&ok, 8);
+    if (!ok || mask > 0777)
+        return std::nullopt;
+    return mode_t(mask);
+}
+
 // The mode a new file gets: the old file's when there is one, else what the umask allows.
 mode_t newFileMode(const QByteArray& target)
 {
     struct stat old {};
     if (::stat(target.constData(), &old) == 0)
         return old.st_mode & 07777;
-    const mode_t mask = ::umask(0);
-    ::umask(mask);
-    return 0666 & ~mask;
+    return 0666 & ~mode_t(creationMask());
 }
 
 // Makes a rename in the folder survive a power cut. Not every file system can sync a
@@ -185,6 +218,62 @@ bool isTemporaryOf(const QString& name, const std::function<bool(const QString&)
     return match.hasMatch() && belongs(match.captured(1));
 }
 
+// Makes the temporary file of a rewrite and takes its lock, held until the rewrite has
+// renamed it: a clean-up (this program's, or another copy's that shares the folder) leaves
+// a locked temporary file alone. A clean-up that came in between the making and the lock
+// has removed the name, and the file is made again. On a file system without locks the
+// file goes unlocked, and the clean-ups go by its age instead.
+int makeLockedTemporary(const QByteArray& target, QByteArray* temporary)
+{
+    for (int attempt = 0; attempt < 8; ++attempt) {
+        *temporary = temporaryTemplate(target);
+        const int fd = ::mkostemp(temporary->data(), O_CLOEXEC);
+        if (fd < 0)
+            return -1;
+        int locked = 0;
+        while ((locked = ::flock(fd, LOCK_EX)) != 0 && errno == EINTR) {
+        }
+        struct stat info {};
+        if (locked != 0 || (::fstat(fd, &info) == 0 && info.st_nlink > 0))
+            return fd;
+        ::close(fd);
+    }
+    errno = EEXIST;
+    return -1;
+}
+
+// How old an unlocked temporary file must be before a clean-up on a file system without
+// locks takes it for a leftover: far longer than any rewrite takes.
+constexpr time_t LeftoverAgeWithoutLocks = 10 * 60;
+
+// Removes the temporary file when no rewrite is making it: its lock can be taken (the
+// rewrite that made it has ended or died), or, where the file system has no locks, it is
+// older than LeftoverAgeWithoutLocks. The lock is held while the name is removed, so no
+// rewrite takes the file up in between. Anything but a plain file is left alone.
+void removeIfLeftOver(const QString& path)
+{
+    const QByteArray name = QFile::encodeName(path);
+    constexpr int Flags = O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC;
+    int fd = ::open(name.constData(), O_RDONLY | Flags);
+    if (fd < 0 && errno == EACCES)
+        fd = ::open(name.constData(), O_WRONLY | Flags); // a file its rewrite made write-only
+    if (fd < 0)
+        return;
+    struct stat info {};
+    bool leftOver = false;
+    if (::fstat(fd, &info) == 0 && S_ISREG(info.st_mode)) {
+        if (::flock(fd, LOCK_EX | LOCK_NB) == 0)
+            leftOver = true;
+        else if (errno != EWOULDBLOCK && errno != EINTR)
+            leftOver = std::time(nullptr) - info.st_mtime > LeftoverAgeWithoutLocks;
+    }
+    struct stat named {};
+    if (leftOver && ::lstat(name.constData(), &named) == 0 && named.st_ino == info.st_ino
+        && named.st_dev == info.st_dev)
+        ::unlink(name.constData());
+    ::close(fd);
+}
+
 } // namespace
 
 bool appendDurably(const QString& path, const QByteArray& bytes, QString* error)
@@ -236,19 +325,20 @@ bool appendDurably(const QString& path, const QByteArray& bytes, QString* error)
 bool replaceAtomically(const QString& path, const QByteArray& bytes, QString* error)
 {
     const QByteArray target = QFile::encodeName(rewriteTarget(path));
-    QByteArray temporary = temporaryTemplate(target);
-    const int fd = ::mkostemp(temporary.data(), O_CLOEXEC);
+    QByteArray temporary;
+    const int fd = makeLockedTemporary(target, &temporary);
     if (fd < 0)
         return failWrite(error, path, errno);
 
     Writer writer(fd, path);
     bool ok = ::fchmod(fd, newFileMode(target)) == 0 && writer.writeAt(bytes, 0) && writer.sync(false);
     int e = errno;
-    if (::close(fd) != 0 && ok) {
+    // Renamed while it is still open, and so locked: no clean-up takes it in between.
+    if (ok && ::rename(temporary.constData(), target.constData()) != 0) {
         ok = false;
         e = errno;
     }
-    if (ok && ::rename(temporary.constData(), target.constData()) != 0) {
+    if (::close(fd) != 0 && ok) {
         ok = false;
         e = errno;
     }
@@ -257,7 +347,8 @@ bool replaceAtomically(const QString& path, const QByteArray& bytes, QString* er
         return failWrite(error, path, e);
     }
     syncFolderOf(target);
-    // What earlier rewrites of the file left when they were cut off before their rename.
+    // What earlier rewrites of the file left when they were cut off before their rename;
+    // not what one still running makes.
     const QFileInfo written(QFile::decodeName(target));
     removeInterruptedRewrites(written.absolutePath(), written.fileName());
     return true;
@@ -312,7 +403,7 @@ void removeInterruptedRewrites(const QString& folder, const std::function<bool(c
     const QStringList candidates = dir.entryList({QStringLiteral(".*.new-??????")}, QDir::Files | QDir::Hidden | QDir::System);
     for (const QString& name : candidates) {
         if (isTemporaryOf(name, belongs))
-            QFile::remove(dir.filePath(name));
+            removeIfLeftOver(dir.filePath(name));
     }
 }
 
@@ -326,6 +417,34 @@ void removeInterruptedRewrites(const QString& folder, const QStringList& fileNam
 void removeInterruptedRewrites(const QString& folder, const QString& fileName)
 {
     removeInterruptedRewrites(folder, [&fileName](const QString& name) { return name == fileName; });
+}
+
+unsigned learnCreationMask()
+{
+    const int learnt = learntMask.load();
+    if (learnt >= 0)
+        return unsigned(learnt);
+    std::optional<mode_t> mask = maskFromStatus();
+    if (!mask) {
+        // Only here, and only while the program is one thread: umask() sets the mask for a
+        // moment, and a file or folder another thread made then would take that.
+        mask = ::umask(0);
+        ::umask(*mask);
+    }
+    learntMask.store(int(*mask));
+    return *mask;
+}
+
+unsigned creationMask()
+{
+    int learnt = learntMask.load();
+    if (learnt >= 0)
+        return unsigned(learnt);
+    // Not learnt at the start (a tool, a test): read where that is safe on any thread, else
+    // the strictest usual mask, so that a new file is never more open than meant.
+    const std::optional<mode_t> mask = maskFromStatus();
+    learntMask.compare_exchange_strong(learnt, int(mask.value_or(077)));
+    return unsigned(learntMask.load());
 }
 
 bool ensureFolder(const QString& path, QString* error)

@@ -35,7 +35,10 @@ bool replaceAtomically(const QString& path, const std::function<bool(QIODevice&)
 // before its rename (the program killed, the power cut) leaves that file behind. These
 // remove such files in the folder: those whose <file> the test accepts, those of any of
 // the names (matched without regard to case, as the files are looked up), or those of
-// the one file. Nothing else is touched, and a file that cannot be removed is left.
+// the one file. Nothing else is touched, and a file that cannot be removed is left. A
+// rewrite holds a lock on its temporary file until it has renamed it, so one that is
+// still being made, by this program or by another copy sharing the folder, is left too;
+// on a file system without locks, a temporary file goes only once it is ten minutes old.
 void removeInterruptedRewrites(const QString& folder, const std::function<bool(const QString&)>& belongs);
 void removeInterruptedRewrites(const QString& folder, const QStringList& fileNames);
 void removeInterruptedRewrites(const QString& folder, const QString& fileName);
@@ -45,6 +48,14 @@ bool truncateDurably(const QString& path, qint64 length, QString* error = nullpt
 
 // The whole file, or false with the reason.
 bool readWhole(const QString& path, QByteArray* bytes, QString* error = nullptr);
+
+// The process's file-creation mask (umask), which gives a new file its mode. The program
+// learns it once at its start, before any thread of its own runs: the umask() call that
+// reads it also sets it for a moment, and a file another thread made in that moment would
+// take the wrong mode. Nothing calls umask() after that; creationMask() only reads what
+// was learnt (or, when nothing was, the "Umask:" line of /proc/self/status).
+unsigned learnCreationMask();
+unsigned creationMask();
 
 // Makes the folder when it is missing; false when it cannot be made, for instance because
 // a file of that name is in the way.

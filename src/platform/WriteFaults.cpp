@@ -6,6 +6,8 @@ namespace {
 // The writes of settings files run on the file writer's thread.
 std::mutex faultMutex;
 std::optional<WriteFault> installedFault;
+QString heldPaths;
+std::function<void()> installedHold;
 } // namespace
 
 ScopedWriteFault::ScopedWriteFault(WriteFault fault)
@@ -27,4 +29,29 @@ std::optional<WriteFault> writeFaultFor(const QString& path)
     if (!installedFault || !path.contains(installedFault->pathContains, Qt::CaseInsensitive))
         return std::nullopt;
     return installedFault;
+}
+
+ScopedWriteHold::ScopedWriteHold(QString pathContains, std::function<void()> hold)
+{
+    std::lock_guard lock(faultMutex);
+    heldPaths = std::move(pathContains);
+    installedHold = std::move(hold);
+}
+
+ScopedWriteHold::~ScopedWriteHold()
+{
+    std::lock_guard lock(faultMutex);
+    installedHold = {};
+}
+
+void holdBeforeSync(const QString& path)
+{
+    std::function<void()> hold;
+    {
+        std::lock_guard lock(faultMutex);
+        if (!installedHold || !path.contains(heldPaths, Qt::CaseInsensitive))
+            return;
+        hold = installedHold;
+    }
+    hold();
 }

@@ -7,6 +7,7 @@
 
 #include <QString>
 #include <QtGlobal>
+#include <functional>
 #include <optional>
 
 struct WriteFault {
@@ -33,3 +34,18 @@ private:
 
 // The fault that applies to a write of this file, if any.
 std::optional<WriteFault> writeFaultFor(const QString& path);
+
+// Holds each durable write of a matching file (its full path holding the text, without
+// regard to case) just before its sync, for its lifetime: hold runs there, on the writing
+// thread, and the write goes on when it returns. A write held is one still being made, its
+// temporary file open and its writer busy, as on a slow disk.
+class ScopedWriteHold {
+public:
+    ScopedWriteHold(QString pathContains, std::function<void()> hold);
+    ~ScopedWriteHold();
+    ScopedWriteHold(const ScopedWriteHold&) = delete;
+    ScopedWriteHold& operator=(const ScopedWriteHold&) = delete;
+};
+
+// Runs the installed hold when it applies to a write of this file.
+void holdBeforeSync(const QString& path);

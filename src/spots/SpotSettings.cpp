@@ -73,14 +73,19 @@ bool writeSpotSettings(QIODevice& device, const SpotSettings& s)
     return w.ok();
 }
 
+QString spotSettingsPath(const QString& workingDirectory)
+{
+    return FileLookup::resolve(workingDirectory, SettingsFile);
+}
+
 bool loadSpotSettings(const QString& workingDirectory, SpotSettings& settings)
 {
-    auto reader = RecordReader::fromFile(FileLookup::resolve(workingDirectory, SettingsFile));
+    auto reader = RecordReader::fromFile(spotSettingsPath(workingDirectory));
     return reader && readSpotSettings(*reader, settings) >= SpotSettings::ItemCount;
 }
 
 void saveSpotSettings(const QString& workingDirectory, const SpotSettings& settings, FileWriter* writer)
 {
-    replaceFile(writer, FileLookup::resolve(workingDirectory, SettingsFile),
+    replaceFile(writer, spotSettingsPath(workingDirectory),
                 [&settings](QIODevice& device) { return writeSpotSettings(device, settings); });
 }

@@ -43,6 +43,8 @@ struct SpotSettings {
 int readSpotSettings(RecordReader& reader, SpotSettings& settings);
 bool writeSpotSettings(QIODevice& device, const SpotSettings& settings);
 
+// Where PackSpot.txt is (or is made) in the working folder.
+QString spotSettingsPath(const QString& workingDirectory);
 // PackSpot.txt in the working folder, found whatever the letter case of its name: true when
 // it held every item.
 bool loadSpotSettings(const QString& workingDirectory, SpotSettings& settings);

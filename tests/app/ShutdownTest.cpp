@@ -13,9 +13,14 @@
 #include "rig/RigSession.h"
 #include "rig/windows/frmRigTune.h"
 
+#include "platform/WriteFaults.h"
+
 #include <QElapsedTimer>
 #include <QTimer>
+#include <atomic>
+#include <chrono>
 #include <csignal>
+#include <thread>
 
 namespace {
 
@@ -124,6 +129,56 @@ INSTANTIATE_TEST_SUITE_P(Shutdown, EveryWayOut,
                                            WayOut{"SIGINT", SIGINT}, WayOut{"SIGHUP", SIGHUP},
                                            WayOut{"SIGQUIT", SIGQUIT}),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// CW Setup's "Done" keeps the timing choice once CW.txt is written; a way out that comes
+// while the writer is still at it keeps the choice as well as the file. A signal is taken
+// while the file is still being written (it is let go as the signal arrives); the choice is
+// looked at the moment the way out has run, before any later event could tell it.
+TEST_P(EveryWayOut, TheTimingChoiceOfCwSetupsDoneIsKept)
+{
+    Services& services = app->services();
+    services.delayedWrites.reset();
+    services.fileWriter = std::make_unique<FileWriter>();
+    services.delayedWrites = std::make_unique<DelayedWrites>(services.fileWriter.get());
+    std::atomic<bool> release = GetParam().signal == 0;
+    const ScopedWriteHold hold(QStringLiteral("CW.txt"), [&release] {
+        const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(3);
+        while (!release && std::chrono::steady_clock::now() < until)
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    });
+    EndSignals endSignals;
+    QString keptChoice = QStringLiteral("(not looked at)");
+    QString keptLoops;
+    const auto look = [&] {
+        keptChoice = settings.values.value(QStringLiteral("UserCWSelection"));
+        keptLoops = settings.values.value(QStringLiteral("UserCWLoopOffset"));
+    };
+    QObject::connect(&endSignals, &EndSignals::received, app.get(), [&release] { release = true; });
+    QObject::connect(&endSignals, &EndSignals::received, app.get(), &App::endOnSignal);
+    QObject::connect(&endSignals, &EndSignals::received, app.get(), look);
+    MainForm& w = openOut();
+
+    CWFrm& cw = app->cwFrm();
+    cw.show();
+    QTest::mouseClick(cw.optLoop, Qt::LeftButton);
+    QTest::mouseClick(cw.txtLoop, Qt::LeftButton);
+    QTest::keyClick(cw.txtLoop, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClicks(cw.txtLoop, QStringLiteral("2500"));
+    QTest::mouseClick(cw.Command1, Qt::LeftButton);
+    EXPECT_FALSE(cw.isVisible());
+
+    if (GetParam().signal == 0) {
+        w.mnuExit->trigger();
+        look();
+    } else {
+        std::raise(GetParam().signal);
+        EXPECT_TRUE(QTest::qWaitFor([&] { return app->quitRequested(); }, 2000));
+    }
+    EXPECT_TRUE(app->quitRequested());
+    EXPECT_EQ(keptChoice, QStringLiteral("Loop"));
+    EXPECT_EQ(keptLoops, QStringLiteral("2500"));
+    EXPECT_TRUE(readBytes(work(QStringLiteral("CW.txt"))).startsWith("\"\"\r\n"));
+}
 
 // A signal in the middle of an element does not wait for the character to end: at 5 WPM the
 // T's dah alone is 720 ms. The busy wait that times it sees the signal, the line drops at

@@ -6,10 +6,15 @@
 #include "platform/FileWriter.h"
 #include "platform/WriteFaults.h"
 
+#include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
 #include <QTest>
+#include <atomic>
+#include <chrono>
+#include <csignal>
 #include <gtest/gtest.h>
+#include <pthread.h>
 #include <string>
 #include <thread>
 #include <vector>
@@ -77,7 +82,8 @@ TEST_F(DelayedWritesTest, FlushAndTheEndWriteWhatWaitsAndAFailedWriteIsDropped)
 
 // The writer makes the rewrites off the asking thread, one at a time in the order asked,
 // the last value of a file winning over one that has not started; what happened is told on
-// the asking thread through its event loop, and waitForAll() returns once all are made.
+// the asking thread, and waitForAll() returns once all are made and told, so that nothing
+// is left untold when the program ends right after it.
 TEST_F(DelayedWritesTest, TheWriterWritesOffTheAskingThreadInOrderAndTellsHowItWent)
 {
     FileWriter writer;
@@ -103,15 +109,131 @@ TEST_F(DelayedWritesTest, TheWriterWritesOffTheAskingThreadInOrderAndTellsHowItW
     EXPECT_EQ(read(file("pref.txt")), "49") << "the last value wins";
     EXPECT_EQ(read(file("spot.txt")), "S");
     EXPECT_FALSE(QFile::exists(file("refused.txt")));
-    EXPECT_TRUE(told.empty()) << "told through the event loop, after the fact";
-
-    ASSERT_TRUE(QTest::qWaitFor([&] { return told.size() >= 3; }, 2000));
-    ASSERT_GE(told.size(), 3u);
+    ASSERT_GE(told.size(), 3u) << "told in the wait, without the event loop";
     EXPECT_TRUE(told[0].starts_with("refused failed: ")) << told[0];
     EXPECT_NE(told[0].find("refused.txt"), std::string::npos) << "the failure names the file";
     EXPECT_EQ(told.back(), "spot written");
     EXPECT_LE(told.size(), 52u);
     EXPECT_TRUE(toldOnAskingThread);
+}
+
+// Without a wait, what happened is told through the event loop, after the fact.
+TEST_F(DelayedWritesTest, TheWriterTellsThroughTheEventLoopWithoutAWait)
+{
+    FileWriter writer;
+    std::vector<std::string> told;
+    writer.replace(file("a.txt"), QByteArray("A"), [&](bool written, const QString&) {
+        told.push_back(written ? "a written" : "a failed");
+    });
+    writer.replace(file("missing/b.txt"), QByteArray("B"), [&](bool written, const QString&) {
+        told.push_back(written ? "b written" : "b failed");
+    });
+    EXPECT_TRUE(told.empty());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return told.size() == 2; }, 2000));
+    EXPECT_EQ(told, (std::vector<std::string>{"a written", "b failed"}));
+    writer.waitForAll();
+    EXPECT_EQ(told.size(), 2u) << "each told once";
+}
+
+// The signals that end the program are never taken on the writer's thread: they reach the
+// window thread, which reads the end they ask for.
+TEST_F(DelayedWritesTest, TheWritersThreadBlocksTheEndSignals)
+{
+    const auto tasks = [] {
+        return QDir(QStringLiteral("/proc/self/task")).entryList(QDir::Dirs | QDir::NoDotAndDotDot);
+    };
+    const QStringList before = tasks();
+    if (before.isEmpty())
+        GTEST_SKIP() << "no /proc";
+    FileWriter writer;
+    QStringList started;
+    for (const QString& task : tasks()) {
+        if (!before.contains(task))
+            started.append(task);
+    }
+    ASSERT_EQ(started.size(), 1) << "the writer's thread";
+    QFile status(QStringLiteral("/proc/self/task/%1/status").arg(started[0]));
+    ASSERT_TRUE(status.open(QIODevice::ReadOnly));
+    quint64 blocked = 0;
+    for (const QByteArray& line : status.readAll().split('\n')) {
+        if (line.startsWith("SigBlk:"))
+            blocked = line.mid(7).trimmed().toULongLong(nullptr, 16);
+    }
+    for (const int s : {SIGTERM, SIGINT, SIGHUP, SIGQUIT})
+        EXPECT_TRUE(blocked & (quint64(1) << (s - 1))) << "signal " << s;
+    sigset_t mine;
+    ASSERT_EQ(pthread_sigmask(SIG_BLOCK, nullptr, &mine), 0);
+    EXPECT_FALSE(sigismember(&mine, SIGTERM)) << "the making thread takes them as before";
+}
+
+// Holds the writer's rewrites of one file just before their sync until the test lets go.
+struct HeldWrites {
+    std::atomic<int> holding{0};
+    std::atomic<bool> release{false};
+    std::atomic<bool> timedOut{false};
+
+    ScopedWriteHold hold(const char* name)
+    {
+        return ScopedWriteHold(QString::fromLatin1(name), [this] {
+            ++holding;
+            const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(3);
+            while (!release && std::chrono::steady_clock::now() < until)
+                std::this_thread::sleep_for(std::chrono::milliseconds(1));
+            timedOut = !release;
+        });
+    }
+};
+
+// Waiting for one file waits for its writes, queued or running, and for none of another
+// file's.
+TEST_F(DelayedWritesTest, WaitingForOneFileLetsTheOthersBe)
+{
+    FileWriter writer;
+    HeldWrites held;
+    const ScopedWriteHold hold = held.hold("other.txt");
+    writer.replace(file("other.txt"), QByteArray("O"));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return held.holding == 1; }, 2000));
+    writer.waitFor(file("mine.txt"));
+    EXPECT_FALSE(writer.idle()) << "the other file is still being written";
+
+    writer.replace(file("mine.txt"), QByteArray("M"));
+    std::thread letGo([&] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        held.release = true;
+    });
+    writer.waitFor(file("MINE.TXT"));
+    letGo.join();
+    EXPECT_EQ(read(file("mine.txt")), "M") << "queued behind the other, and waited for";
+    EXPECT_FALSE(held.timedOut);
+}
+
+// A rewrite that is waited for goes in its turn, after the writes of the file asked before
+// (one of them still being made), so the newest content lands last; it says how it went.
+TEST_F(DelayedWritesTest, AWaitedRewriteLandsAfterTheOnesAskedBefore)
+{
+    FileWriter writer;
+    HeldWrites held;
+    const ScopedWriteHold hold = held.hold("shared.xml");
+    std::vector<std::string> told;
+    writer.replace(file("shared.xml"), QByteArray("older"),
+                   [&](bool written, const QString&) { told.push_back(written ? "older written" : "older failed"); });
+    ASSERT_TRUE(QTest::qWaitFor([&] { return held.holding == 1; }, 2000));
+    writer.replace(file("shared.xml"), QByteArray("replaced before it started"));
+    std::thread letGo([&] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        held.release = true;
+    });
+    QString error;
+    EXPECT_TRUE(writer.replaceAndWait(file("shared.xml"), QByteArray("newer"), &error)) << error.toStdString();
+    letGo.join();
+    EXPECT_EQ(read(file("shared.xml")), "newer");
+    EXPECT_EQ(held.holding, 2) << "the one replaced before it started was not made";
+    writer.waitForAll();
+    EXPECT_EQ(told, std::vector<std::string>{"older written"});
+
+    ScopedWriteFault refused({.pathContains = QStringLiteral("refused"), .failSync = true});
+    EXPECT_FALSE(writer.replaceAndWait(file("refused.txt"), QByteArray("R"), &error));
+    EXPECT_TRUE(error.contains(QLatin1String("refused.txt"))) << error.toStdString();
 }
 
 TEST_F(DelayedWritesTest, TheWriterMakesWhatIsQueuedBeforeItGoes)

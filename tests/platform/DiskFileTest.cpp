@@ -9,9 +9,17 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <atomic>
+#include <chrono>
 #include <csignal>
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <optional>
+#include <sys/file.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
+#include <thread>
+#include <unistd.h>
 
 namespace {
 
@@ -203,6 +211,128 @@ TEST_F(DiskFileTest, TruncateAndEnsureFolder)
     EXPECT_FALSE(DiskFile::ensureFolder(file(QStringLiteral("OTHER")), &error));
     EXPECT_TRUE(error.contains(QLatin1String("a file of that name is in the way"))) << error.toStdString();
     EXPECT_TRUE(error.contains(QDir::toNativeSeparators(file(QStringLiteral("OTHER"))))) << error.toStdString();
+}
+
+// ---- modes and temporary files ----
+
+// The process's umask as the kernel holds it, read without setting it.
+std::optional<mode_t> umaskNow()
+{
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (!status.open(QIODevice::ReadOnly))
+        return std::nullopt;
+    for (const QByteArray& line : status.readAll().split('\n')) {
+        if (line.startsWith("Umask:"))
+            return mode_t(line.mid(6).trimmed().toUInt(nullptr, 8));
+    }
+    return std::nullopt;
+}
+
+mode_t modeOf(const QString& path)
+{
+    struct stat info {};
+    return ::lstat(QFile::encodeName(path).constData(), &info) == 0 ? info.st_mode & 07777 : 07777;
+}
+
+// New files and folders take what the umask allows while a second thread (as the file
+// writer's) makes new files at the same time: learning the mask never sets it, not even for
+// a moment, so no file, log or folder is made open to everyone. On memory, so that many
+// rounds take little time.
+TEST(NewFileModes, FilesMadeOnTwoThreadsAtOnceTakeTheUmask)
+{
+    const std::optional<mode_t> mask = umaskNow();
+    if (!mask || (*mask & 022) == 0)
+        GTEST_SKIP() << "needs a umask that keeps others from writing, readable in /proc";
+    QTemporaryDir dir(QFileInfo(QStringLiteral("/dev/shm")).isWritable() ? QStringLiteral("/dev/shm/brevant-XXXXXX")
+                                                                             : QString());
+    ASSERT_TRUE(dir.isValid());
+    constexpr int Rounds = 3000;
+    const mode_t rewritten = 0666 & ~*mask;
+    std::atomic<int> writerBad{0};
+    std::thread writer([&] {
+        for (int i = 0; i < Rounds; ++i) {
+            const QString path = dir.filePath(QStringLiteral("w%1.txt").arg(i));
+            if (!DiskFile::replaceAtomically(path, Line) || modeOf(path) != rewritten)
+                ++writerBad;
+            QFile::remove(path);
+        }
+    });
+    int bad = 0;
+    QString first;
+    const auto check = [&](const QString& path, bool made, mode_t expected) {
+        if ((!made || modeOf(path) != expected) && bad++ == 0)
+            first = QStringLiteral("%1: %2").arg(path).arg(modeOf(path), 0, 8);
+    };
+    for (int i = 0; i < Rounds; ++i) {
+        const QString log = dir.filePath(QStringLiteral("log%1.txt").arg(i));
+        const QString settings = dir.filePath(QStringLiteral("s%1.txt").arg(i));
+        const QString folder = dir.filePath(QStringLiteral("BACKUP%1").arg(i));
+        check(log, DiskFile::appendDurably(log, Line), 0666 & ~*mask);
+        check(settings, DiskFile::replaceAtomically(settings, Line), rewritten);
+        check(folder, DiskFile::ensureFolder(folder), 0777 & ~*mask);
+        QFile::remove(log);
+        QFile::remove(settings);
+        QDir().rmdir(folder);
+    }
+    writer.join();
+    EXPECT_EQ(bad, 0) << "made with another mode, first " << first.toStdString();
+    EXPECT_EQ(writerBad.load(), 0);
+    EXPECT_EQ(umaskNow(), mask) << "the umask stays as it was";
+}
+
+// Holds the rewrite of the file on the thread that is not the test's (the file writer's),
+// just before its sync, until let go: its temporary file is then one still being made.
+struct HeldRewrite {
+    std::atomic<bool> holding{false};
+    std::atomic<bool> release{false};
+    std::thread::id test = std::this_thread::get_id();
+
+    ScopedWriteHold hold(const QString& name)
+    {
+        return ScopedWriteHold(name, [this] {
+            if (std::this_thread::get_id() == test)
+                return;
+            holding = true;
+            const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+            while (!release && std::chrono::steady_clock::now() < until)
+                std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        });
+    }
+};
+
+// A rewrite clears what earlier rewrites of its file left when cut off, and nothing that a
+// rewrite still running makes: neither one of this program on another thread nor one of
+// another copy sharing the folder (a temporary file whose lock is held).
+TEST_F(DiskFileTest, ARewriteRemovesLeftoversButNoTemporaryFileStillBeingMade)
+{
+    const QString prefs = file(QStringLiteral("prefs.xml"));
+    const QString dead = file(QStringLiteral(".prefs.xml.new-AbC123"));
+    const QString otherCopys = file(QStringLiteral(".prefs.xml.new-LkD456"));
+    writeBytes(dead, "cut off");
+    writeBytes(otherCopys, "being written");
+    const int otherCopysLock = ::open(QFile::encodeName(otherCopys).constData(), O_RDONLY | O_CLOEXEC);
+    ASSERT_GE(otherCopysLock, 0);
+    ASSERT_EQ(::flock(otherCopysLock, LOCK_EX), 0);
+
+    HeldRewrite held;
+    const ScopedWriteHold hold = held.hold(QStringLiteral("prefs.xml"));
+    bool heldWritten = false;
+    QString heldError;
+    std::thread writer([&] { heldWritten = DiskFile::replaceAtomically(prefs, "older", &heldError); });
+    while (!held.holding)
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    ASSERT_TRUE(DiskFile::replaceAtomically(prefs, "newer"));
+    EXPECT_FALSE(QFileInfo::exists(dead));
+    EXPECT_TRUE(QFileInfo::exists(otherCopys));
+    held.release = true;
+    writer.join();
+    EXPECT_TRUE(heldWritten) << heldError.toStdString();
+    EXPECT_EQ(readBytes(prefs), "older") << "made last";
+
+    // Once the other copy's rewrite has gone, what it left is a leftover too.
+    ::close(otherCopysLock);
+    ASSERT_TRUE(DiskFile::replaceAtomically(prefs, "newest"));
+    EXPECT_EQ(entries(), QStringList{"prefs.xml"});
 }
 
 // A real failure without a full disk: the file-size limit, with its signal ignored as the

@@ -15,7 +15,10 @@
 
 #include <QFileInfo>
 #include <QTest>
+#include <atomic>
+#include <chrono>
 #include <gtest/gtest.h>
+#include <thread>
 
 namespace {
 
@@ -376,6 +379,57 @@ TEST_F(SummarySheet, WriteCutOffByAFullDiskKeepsTheOldFile)
         EXPECT_EQ(readBytes(existing), QByteArray("the entry sent last year\r\n"));
         EXPECT_TRUE(settings.values.isEmpty());
     }
+}
+
+// The station setup's "Done" hands its save of the shared preferences to the file writer;
+// the sheet's save of the same file, made while that one is still being written, goes after
+// it: both are made whole, and the newer text, the sheet's, is the one that stays.
+TEST_F(SummarySheet, TheDetailsAreSavedAfterTheSetupsSaveStillBeingWritten)
+{
+    Services& services = app->services();
+    services.delayedWrites.reset();
+    services.fileWriter = std::make_unique<FileWriter>();
+    services.delayedWrites = std::make_unique<DelayedWrites>(services.fileWriter.get());
+    state().station.OwnCall = QStringLiteral("W1AW");
+    writeLog(W1AWLog);
+    openLogWindow(1);
+    dialogs.fileAnswers = {dataFile("W1AW.log")};
+
+    // The writer's sync of the setup's save takes its time (a slow disk): it is held until the
+    // sheet has saved, or for a moment when the sheet waits for it.
+    const std::thread::id window = std::this_thread::get_id();
+    std::atomic<bool> holding = false;
+    std::atomic<bool> sheetSaved = false;
+    const ScopedWriteHold hold(QStringLiteral("SharedUserPreferences"), [&] {
+        if (std::this_thread::get_id() == window || holding.exchange(true))
+            return;
+        const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(300);
+        while (!sheetSaved && std::chrono::steady_clock::now() < until)
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    });
+    QString key = QStringLiteral("OWN_CALL");
+    SetGlobalPreference(state().shared, key, QStringLiteral("W1AW"), 0);
+    std::vector<QString> setupTold;
+    SaveGlobalPreferences(state().shared, sharedPreferencesFile(), services.fileWriter.get(),
+                          [&](bool written, const QString& error) {
+                              setupTold.push_back(written ? QStringLiteral("written") : error);
+                          });
+    ASSERT_TRUE(QTest::qWaitFor([&] { return holding.load(); }, 2000));
+
+    useSummarySheet([&](DECabrilloIn& w) {
+        typeInto(w.Text8, QStringLiteral("w1aw@arrl.org"));
+        click(w.Command4);
+        sheetSaved = true;
+        click(w.Command3);
+    });
+    services.fileWriter->waitForAll();
+    EXPECT_EQ(box("Unable to write file."), nullptr);
+    EXPECT_EQ(setupTold, std::vector<QString>{QStringLiteral("written")});
+    const QByteArray shared = readBytes(sharedPreferencesFile());
+    EXPECT_TRUE(shared.contains("<OWN_CALL>W1AW</OWN_CALL>")) << shared.toStdString();
+    EXPECT_TRUE(shared.contains("<OWN_EMAIL>w1aw@arrl.org</OWN_EMAIL>")) << shared.toStdString();
+    EXPECT_EQ(QDir(QFileInfo(sharedPreferencesFile()).absolutePath()).entryList(QDir::Files | QDir::Hidden),
+              QStringList{"SharedUserPreferences.xml"});
 }
 
 // The file is written, but the shared preferences file is not: the operator hears of both.

@@ -179,9 +179,10 @@ void frmWinKey::loadSettings()
     WinKeySettings s;
     s.pinConfig = keyer.WinKeyPinConfig;
     s.mode = keyer.WinKeyMode;
-    // A rewrite of the file asked earlier in the run is read back, not the file before it.
+    // A rewrite of the file asked earlier in the run is read back, not the file before it;
+    // the writes of other files go on.
     if (FileWriter* writer = context().services.fileWriter.get())
-        writer->waitForAll();
+        writer->waitFor(winKeySettingsPath(context().state.folders.DataFolder));
     if (const auto read = loadWinKeySettings(context().state.folders.DataFolder, s)) {
         keyer.WinKeyComPort = s.comPort;
         txtWKWPM->setText(s.wordsPerMinute);

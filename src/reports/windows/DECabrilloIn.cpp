@@ -295,8 +295,9 @@ bool DECabrilloIn::storeOperatorDetails(QString* error)
     bool saved = true;
     for (size_t i = 0; i < count; ++i) {
         QString key = QString::fromLatin1(OperatorDetails[i].sharedKey);
+        // Through the writer, after the station setup's save of the same file.
         saved = SetGlobalPreference(state.shared, key, (this->*OperatorDetails[i].box)->text().trimmed(),
-                                    i + 1 == count ? 1 : 0, error);
+                                    i + 1 == count ? 1 : 0, context().services.fileWriter.get(), error);
     }
     return saved;
 }

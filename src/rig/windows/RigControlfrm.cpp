@@ -235,10 +235,11 @@ bool RigControlfrm::eventFilter(QObject* watched, QEvent* event)
 
 void RigControlfrm::LoadRigSettings()
 {
-    // A rewrite of the file asked earlier in the run is read back, not the file before it.
-    if (FileWriter* writer = context().services.fileWriter.get())
-        writer->waitForAll();
     AppState& state = context().state;
+    // A rewrite of the file asked earlier in the run is read back, not the file before it;
+    // the writes of other files go on.
+    if (FileWriter* writer = context().services.fileWriter.get())
+        writer->waitFor(FileLookup::resolve(state.folders.WorkingDirectory, SettingsFile));
     const auto stored = loadRigSettings(state.folders.WorkingDirectory, state.station.RigName);
     if (!stored)
         return;

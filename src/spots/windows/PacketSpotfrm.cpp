@@ -266,9 +266,10 @@ void PacketSpotfrm::setSpotTransport(const QString& transport)
 
 void PacketSpotfrm::LoadSpotSettings()
 {
-    // A rewrite of the file asked earlier in the run is read back, not the file before it.
+    // A rewrite of the file asked earlier in the run is read back, not the file before it;
+    // the writes of other files go on.
     if (FileWriter* writer = context().services.fileWriter.get())
-        writer->waitForAll();
+        writer->waitFor(spotSettingsPath(context().state.folders.WorkingDirectory));
     SpotSettings read;
     if (!loadSpotSettings(context().state.folders.WorkingDirectory, read))
         return;

@@ -11,6 +11,9 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QImage>
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
 #include <QPointer>
 #include <QTemporaryDir>
 #include <QTest>
@@ -206,6 +209,37 @@ TEST_F(Startup, TemporaryFilesOfInterruptedRewritesAreRemoved)
         EXPECT_FALSE(QFileInfo::exists(file)) << file.toStdString();
     for (const QString& file : kept)
         EXPECT_TRUE(QFileInfo::exists(file)) << file.toStdString();
+}
+
+// The shared folder, the data folder and BACKUP are shared by copies of the program running
+// in other working folders: a rewrite one of them is making (its temporary file locked)
+// is not taken for a leftover.
+TEST_F(Startup, TemporaryFilesAnotherCopyIsWritingAreKept)
+{
+    const QString data = home.vexol() + QStringLiteral("/Texas");
+    const QString shared = home.vexol() + QStringLiteral("/Shared");
+    QDir().mkpath(data + QStringLiteral("/BACKUP"));
+    QDir().mkpath(shared);
+    const QStringList beingWritten{shared + "/.SharedUserPreferences.xml.new-a1B2c3", data + "/.WK.txt.new-w0w0w0",
+                                   data + "/BACKUP/.202604251700.log.new-Q1w2E3"};
+    std::vector<int> locks;
+    for (const QString& file : beingWritten) {
+        writeBytes(file, "\"K1\"");
+        locks.push_back(::open(QFile::encodeName(file).constData(), O_RDONLY | O_CLOEXEC));
+        ASSERT_EQ(::flock(locks.back(), LOCK_EX), 0);
+    }
+    const QString cutOff = shared + "/.SharedUserPreferences.xml.new-Zz9Zz9";
+    writeBytes(cutOff, "\"K1\"");
+
+    const CurrentDirectory cd(folders.work);
+    App app(std::move(t.services));
+    runStartup(app);
+
+    for (const QString& file : beingWritten)
+        EXPECT_TRUE(QFileInfo::exists(file)) << file.toStdString();
+    EXPECT_FALSE(QFileInfo::exists(cutOff));
+    for (const int lock : locks)
+        ::close(lock);
 }
 
 TEST_F(Startup, StoredSharedPreferencesAreLoadedWhole)
