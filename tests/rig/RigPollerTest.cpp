@@ -137,20 +137,30 @@ TEST_F(RigPolling, ASlowAnswerIsWaitedForBeforeTheNextQuestion)
 // A request of two commands is answered by its second reply, not its first: the next request
 // would otherwise go out while the second answer is still on the line, and on a slow line
 // the answers would queue up. A reply the radio refuses ("?;") is a reply all the same.
+// A request of two commands is asked again only once both replies have come. On a line
+// that carries the queries back, an answer counts only behind its own query heard back:
+// one left from an earlier request ("MD3;" before "MD;") answers nothing, for Kenwood and
+// Orion alike, and neither does the query heard back itself.
 TEST_F(RigPolling, ARequestOfTwoCommandsWaitsForBothReplies)
 {
     const struct {
         const char* rig;
         RigRequests requests;
         QByteArray request, first, second;
+        const char* mode; // the mode read, where the replies carry one
     } cases[] = {
-        {"Kenwood", {QStringLiteral("FA;"), QStringLiteral("MD;")}, "FA;MD;", "FA00014074000;", "MD3;"},
-        {"Elecraft", {QStringLiteral("FA;"), QStringLiteral("MD;")}, "FA;MD;", "FA00014074000;", "?;"},
-        {"Ten Tec Orion", {QStringLiteral("?AF"), QStringLiteral("?RMM")}, "?AF\r?RMM\r", "@AF14074000\r", "@RMM3\r"},
+        {"Kenwood", {QStringLiteral("FA;"), QStringLiteral("MD;")}, "FA;MD;", "FA00014074000;", "MD3;", "CW"},
+        {"Elecraft", {QStringLiteral("FA;"), QStringLiteral("MD;")}, "FA;MD;", "FA00014074000;", "?;", nullptr},
+        {"Ten Tec Orion", {QStringLiteral("?AF"), QStringLiteral("?RMM")}, "?AF\r?RMM\r", "@AF14074000\r", "@RMM3\r",
+         "CW"},
+        {"Kenwood", {QStringLiteral("FA;"), QStringLiteral("MD;")}, "FA;MD;", "MD3;FA;FA00014074000;", "MD;MD3;", "CW"},
+        {"Ten Tec Orion", {QStringLiteral("?AF"), QStringLiteral("?RMM")}, "?AF\r?RMM\r",
+         "@RMM3\r?AF\r@AF14074000\r", "?RMM\r@RMM3\r", "CW"},
     };
     for (const auto& c : cases) {
-        SCOPED_TRACE(c.rig);
+        SCOPED_TRACE(std::string(c.rig) + " answering " + c.first.toStdString() + c.second.toStdString());
         port.written.clear();
+        poller.report.mode.clear();
         poller.setRigName(QString::fromLatin1(c.rig));
         poller.requests = c.requests;
         poller.setLine({1200, 'N', 8, 1});
@@ -168,46 +178,12 @@ TEST_F(RigPolling, ARequestOfTwoCommandsWaitsForBothReplies)
         poller.tmrGetData_Timer();
         EXPECT_EQ(port.written, c.request + c.request) << "both came: asked again";
         poller.tmrGetData.stop();
+        if (c.mode) {
+            EXPECT_EQ(poller.report.mode, c.mode);
+        }
     }
     ASSERT_FALSE(frequencies.empty());
     EXPECT_FLOAT_EQ(frequencies.back(), 14.074f);
-}
-
-// On a line that carries the queries back, an answer counts only behind its own query
-// heard back: one left from an earlier request ("MD3;" before "MD;") answers nothing, for
-// Kenwood and Orion alike, and neither does the query heard back itself.
-TEST_F(RigPolling, OnALineThatEchoesAnAnswerCountsOnlyBehindItsQuery)
-{
-    const struct {
-        const char* rig;
-        RigRequests requests;
-        QByteArray request, beforeTheLast, last;
-    } cases[] = {
-        {"Kenwood", {QStringLiteral("FA;"), QStringLiteral("MD;")}, "FA;MD;", "MD3;FA;FA00014074000;", "MD;MD3;"},
-        {"Ten Tec Orion", {QStringLiteral("?AF"), QStringLiteral("?RMM")}, "?AF\r?RMM\r",
-         "@RMM3\r?AF\r@AF14074000\r", "?RMM\r@RMM3\r"},
-    };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.rig);
-        port.written.clear();
-        poller.setRigName(QString::fromLatin1(c.rig));
-        poller.requests = c.requests;
-        poller.setLine({1200, 'N', 8, 1});
-        poller.tmrGetData.start(3600 * 1000);
-        poller.beginPolling();
-        poller.RigPollPhase = 0;
-        poller.tmrGetData_Timer(); // the request
-        ASSERT_EQ(port.written, c.request);
-        port.arrive(c.beforeTheLast);
-        poller.tmrGetData_Timer();
-        poller.tmrGetData_Timer();
-        EXPECT_EQ(port.written, c.request) << "the second query's answer is still on the line";
-        port.arrive(c.last);
-        poller.tmrGetData_Timer();
-        EXPECT_EQ(port.written, c.request + c.request) << "both came: asked again";
-        poller.tmrGetData.stop();
-        EXPECT_EQ(poller.report.mode, "CW");
-    }
 }
 
 // A CI-V request is answered by our radio's frame with the command asked: the request heard
