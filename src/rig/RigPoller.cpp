@@ -72,8 +72,7 @@ void RigPoller::setRigName(const QString& rigName, const RigDriverOptions& optio
 {
     m_rigName = rigName;
     m_driver = rigDriverFor(rigName, options);
-    m_tail.clear();
-    m_staleTail = 0;
+    forgetUnfinishedReply();
     m_heardBack.clear();
     m_awaiting = false;
     m_due = {};
@@ -81,8 +80,7 @@ void RigPoller::setRigName(const QString& rigName, const RigDriverOptions& optio
 
 void RigPoller::beginPolling()
 {
-    m_tail.clear();
-    m_staleTail = 0;
+    forgetUnfinishedReply();
     m_sendsHeld = 0;
     m_lineBusy = false;
     m_awaiting = false;
@@ -131,8 +129,7 @@ void RigPoller::sendPhase()
         if (m_driver->readsByPosition()) {
             // Nothing of an earlier block may be read as the start of the next one.
             m_port.readAll();
-            m_tail.clear();
-            m_staleTail = 0;
+            forgetUnfinishedReply();
             m_heardBack.clear();
         } else {
             // What waits unfinished came before this request: the rest of a line, or noise
@@ -182,8 +179,7 @@ bool RigPoller::readyToSend()
     if (!reopenPort())
         return false;
     m_portFailure.clear();
-    m_tail.clear();
-    m_staleTail = 0;
+    forgetUnfinishedReply();
     return true;
 }
 
@@ -247,6 +243,12 @@ void RigPoller::takeReply(const QByteArray& reply)
         modeSelection(report.mode);
 }
 
+void RigPoller::forgetUnfinishedReply()
+{
+    m_tail.clear();
+    m_staleTail = 0;
+}
+
 QByteArray RigPoller::takeWholeReplies(const QByteArray& bytes)
 {
     QByteArray read = m_tail + bytes;
@@ -284,10 +286,8 @@ QByteArray RigPoller::takeWholeReplies(const QByteArray& bytes)
         m_staleTail = 0;
     }
     m_tail = read.mid(whole);
-    if (m_tail.size() > LongestTail) {
-        m_tail.clear(); // no reply is that long: noise, or the wrong speed
-        m_staleTail = 0;
-    }
+    if (m_tail.size() > LongestTail)
+        forgetUnfinishedReply(); // no reply is that long: noise, or the wrong speed
     return read.left(whole);
 }
 
@@ -326,8 +326,7 @@ void RigPoller::portFailed(const QString& reason)
 {
     m_portFailure = reason;
     m_lastReopenMs = m_timing.nowMs();
-    m_tail.clear();
-    m_staleTail = 0;
+    forgetUnfinishedReply();
     m_awaiting = false;
     becomeSilent(QStringLiteral("No Response: ") + reason);
 }
@@ -387,8 +386,7 @@ void RigPoller::ChangeFrequency(float qChangeFreq)
     const float frequency = qChangeFreq;
     if (m_driver->usesPort())
         m_port.readAll();
-    m_tail.clear();
-    m_staleTail = 0;
+    forgetUnfinishedReply();
     m_awaiting = false;
     // Polling goes on after the tuning, unless the poll was ended during one of its waits.
     const auto resume = [this] {

@@ -113,6 +113,8 @@ private:
     void readArrived();
     void takeReply(const QByteArray& bytes);
     QByteArray takeWholeReplies(const QByteArray& bytes);
+    // Drops what waits of a reply not yet whole, and what is known of when it came.
+    void forgetUnfinishedReply();
     void noteReply(bool answered);
     void becomeSilent(const QString& why);
     void portFailed(const QString& reason);
