@@ -114,12 +114,24 @@ void FakeRadio::send(const QByteArray& bytes)
             answered(bytes);
         return;
     }
+    const qint64 now = lineNowNs();
     for (const char b : bytes) {
-        m_outboundFreeNs = std::max(m_outboundFreeNs, monotonicNs()) + m_characterNs;
+        m_outboundFreeNs = std::max(m_outboundFreeNs, now) + m_characterNs;
         m_outbound.push_back({b, m_outboundFreeNs});
     }
-    longestBacklog = std::max(longestBacklog, qsizetype(m_outbound.size()));
+    longestBacklog = std::max(longestBacklog, notYetOut(now));
     m_carrier.start();
+}
+
+qint64 FakeRadio::lineNowNs() const { return m_carrying ? m_lineNs : monotonicNs(); }
+
+qsizetype FakeRadio::notYetOut(qint64 atNs) const
+{
+    // Due times only grow along the queue.
+    qsizetype n = 0;
+    for (auto it = m_outbound.rbegin(); it != m_outbound.rend() && it->dueNs > atNs; ++it)
+        ++n;
+    return n;
 }
 
 void FakeRadio::holdOutput(bool held)
@@ -154,20 +166,35 @@ void FakeRadio::take(const QByteArray& bytes)
         takeCommand(command);
 }
 
-// Moves on what the line has carried by now, both ways.
+// Moves on what the line has carried by now, both ways, byte by byte in the order the
+// bytes crossed, each at the time it crossed: a carrier that runs late (a busy machine)
+// moves several at once, but the radio hears, echoes and answers each as a line in time
+// would, and answers from the time it heard the command. The program only reads the
+// bytes later, joined, as from a slow read.
 void FakeRadio::carry()
 {
     const qint64 now = monotonicNs();
-    QByteArray in;
-    for (; !m_inbound.empty() && m_inbound.front().dueNs <= now; m_inbound.pop_front())
-        in += m_inbound.front().byte;
-    if (echo && !in.isEmpty())
-        hearBack(in, now);
-    if (!in.isEmpty())
-        take(in);
+    m_carrying = true;
     QByteArray out;
-    for (; !m_outbound.empty() && m_outbound.front().dueNs <= now; m_outbound.pop_front())
-        out += m_outbound.front().byte;
+    for (;;) {
+        const bool inDue = !m_inbound.empty() && m_inbound.front().dueNs <= now;
+        const bool outDue = !m_outbound.empty() && m_outbound.front().dueNs <= now;
+        if (outDue && (!inDue || m_outbound.front().dueNs <= m_inbound.front().dueNs)) {
+            m_lineNs = m_outbound.front().dueNs;
+            out += m_outbound.front().byte;
+            m_outbound.pop_front();
+        } else if (inDue) {
+            const Timed heard = m_inbound.front();
+            m_inbound.pop_front();
+            m_lineNs = heard.dueNs;
+            if (echo)
+                hearBack(heard.byte, out);
+            take(QByteArray(1, heard.byte));
+        } else {
+            break;
+        }
+    }
+    m_carrying = false;
     if (!out.isEmpty()) {
         m_pty.write(out);
         if (answered)
@@ -180,17 +207,15 @@ void FakeRadio::carry()
 // A line that echoes hears each byte as it goes over, the radio's answer after it. The line
 // back to the program carries one character at a time: a byte heard while an answer is
 // going out follows that answer, never lands inside it.
-void FakeRadio::hearBack(const QByteArray& bytes, qint64 now)
+void FakeRadio::hearBack(char byte, QByteArray& out)
 {
     if (m_outbound.empty()) {
-        m_pty.write(bytes);
-        m_outboundFreeNs = std::max(m_outboundFreeNs, now);
+        out += byte;
+        m_outboundFreeNs = std::max(m_outboundFreeNs, m_lineNs);
         return;
     }
-    for (const char b : bytes) {
-        m_outboundFreeNs += m_characterNs;
-        m_outbound.push_back({b, m_outboundFreeNs});
-    }
+    m_outboundFreeNs += m_characterNs;
+    m_outbound.push_back({byte, m_outboundFreeNs});
 }
 
 QByteArray FakeRadio::nextCommand()
@@ -238,7 +263,7 @@ QByteArray FakeRadio::nextCommand()
 
 void FakeRadio::takeCommand(const QByteArray& command)
 {
-    backlogAtCommand.push_back(qsizetype(m_outbound.size()));
+    backlogAtCommand.push_back(m_characterNs == 0 ? 0 : notYetOut(lineNowNs()));
     if (taking)
         taking(command);
     if (silent) {

@@ -77,7 +77,8 @@ public:
     std::vector<Received> received;
     std::vector<QByteArray> commands;
     // Beside each command, the answer bytes still waiting to go out when it was taken
-    // (paced lines): a program that asks before the answers came makes it more than 0.
+    // (paced lines: bytes whose time on the line had not come): a program that asks before
+    // the answers came makes it more than 0.
     std::vector<qsizetype> backlogAtCommand;
     QByteArray allReceived() const;
 
@@ -95,8 +96,9 @@ public:
     // flow control: what the program writes piles up in the line until it cannot take more.
     // False takes everything that waited.
     void holdOutput(bool held);
-    // The most answer bytes that were ever waiting to go out at once (paced lines only):
-    // a program that asks faster than the line carries the answers makes it grow.
+    // The most answer bytes that were ever waiting to go out at once (paced lines only),
+    // counted by the line's time, not by when the carrier last ran: a program that asks
+    // faster than the line carries the answers makes it grow.
     qsizetype longestBacklog = 0;
     // Told each command as it is taken, before it is answered.
     std::function<void(const QByteArray& command)> taking;
@@ -115,7 +117,11 @@ private:
     void readAvailable();
     void take(const QByteArray& bytes);
     void carry();
-    void hearBack(const QByteArray& bytes, qint64 now);
+    void hearBack(char byte, QByteArray& out);
+    // The line's time: while the carrier moves bytes, the time the byte in hand crossed.
+    qint64 lineNowNs() const;
+    // The bytes queued to go out whose time on the line is later than that.
+    qsizetype notYetOut(qint64 atNs) const;
     void takeCommand(const QByteArray& command);
     QByteArray answerKenwood(const QByteArray& command);
     QByteArray answerOrion(const QByteArray& line);
@@ -133,5 +139,7 @@ private:
     qint64 m_characterNs = 0;
     std::deque<Timed> m_inbound, m_outbound;
     qint64 m_inboundFreeNs = 0, m_outboundFreeNs = 0; // when the line in each way is free
+    bool m_carrying = false;
+    qint64 m_lineNs = 0;
     QTimer m_carrier;
 };
