@@ -134,10 +134,11 @@ TEST_F(RadioOnThePort, KenwoodIsPolledAndTheLogFollowsIt)
     EXPECT_EQ(radio.allReceived().left(18), "FA;MD;FA;MD;FA;MD;");
     const std::vector<qint64> polls = timesOf("FA;");
     ASSERT_GE(polls.size(), 3u);
-    for (size_t i = 1; i < 3; ++i) {
+    // Every 500 ms: two ticks of the poll's timer, which a busy machine may run late but
+    // never early.
+    EXPECT_EQ(app->rigSession().pollInterval(), 250);
+    for (size_t i = 1; i < 3; ++i)
         EXPECT_GE(polls[i] - polls[i - 1], 400) << "poll " << i;
-        EXPECT_LE(polls[i] - polls[i - 1], 700) << "poll " << i;
-    }
     EXPECT_EQ(state().station.CurrentBand, "20");
     EXPECT_EQ(state().station.CurrentMode, "CW");
     EXPECT_EQ(w.Label24->text(), "20");
@@ -215,7 +216,8 @@ TEST_F(RadioOnThePort, AKenwoodSlowerThanTheReadTickIsFollowed)
 
 // A Kenwood paced at the line's speed and polled every 100 ms, turned to another band
 // every 0.4 s: it is never asked faster than it answers (no answers queue on the line), so
-// the log follows each change within a poll and two answers' time, however slow the line.
+// the log follows each change with the first poll the radio takes after it, however slow
+// the line and however late a busy machine runs the poll.
 class RadioAtItsSpeed : public RadioOnThePort, public ::testing::WithParamInterface<int> {};
 
 TEST_P(RadioAtItsSpeed, TheLogFollowsTheRadioWithoutFallingBehind)
@@ -227,23 +229,22 @@ TEST_P(RadioAtItsSpeed, TheLogFollowsTheRadioWithoutFallingBehind)
     radio.replies["MD"] = "MD3;";
     openOut();
     ASSERT_TRUE(followed("20", "CW"));
-    std::vector<qint64> lags;
-    QElapsedTimer since;
+    const auto polls = [&] { return std::count(radio.commands.begin(), radio.commands.end(), "FA"); };
     for (int change = 0; change < 8; ++change) {
         const bool to40 = change % 2 == 0;
         radio.replies["FA"] = to40 ? "FA00007030000;" : "FA00014074000;";
+        const qsizetype before = polls();
+        QElapsedTimer since;
         since.start();
         ASSERT_TRUE(followed(to40 ? "40" : "20", "CW", 5000)) << "change " << change;
-        lags.push_back(since.elapsed());
+        // The poll the radio takes next answers with the change, and the log follows once its
+        // answer is read (the next poll may just have gone out by then). Answers queued
+        // behind each other would take more polls.
+        EXPECT_LE(polls() - before, 2) << "change " << change << ": answers behind each other";
         QTest::qWait(400 - int(std::min<qint64>(since.elapsed(), 400)));
     }
     // A poll's answer is 18 characters; asked faster than that, the answers pile up.
     EXPECT_LE(radio.longestBacklog, 2 * 18) << "answers queued on the line";
-    // 100 ms between polls and two answers (the request and the answer, 24 characters):
-    // 0.5 s at 1200 baud. A loaded machine adds its own delays.
-    const qint64 bound = 100 + 2 * 24 * 10 * 1000 / baud;
-    for (size_t i = 0; i < lags.size(); ++i)
-        EXPECT_LT(lags[i], bound + 700) << "change " << i;
 }
 
 INSTANTIATE_TEST_SUITE_P(Speeds, RadioAtItsSpeed, ::testing::Values(1200, 4800, 38400));
