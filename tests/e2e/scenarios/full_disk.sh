@@ -29,10 +29,15 @@ head -c 1M /dev/zero >"$E2E_WORK/filler" 2>/dev/null
 [ "$(df --output=avail "$E2E_WORK" | tail -1)" -eq 0 ] || e2e_fail "the disk did not fill"
 
 logged=()
+# Each contact is either logged or refused with the box: whichever comes first says which.
+logged_or_refused()
+{
+    _e2e_active_is "Unable to write file." || grep -q "^\"$1\"," "$E2E_WORK/log.txt"
+}
 for suffix in aa ab ac ad ae af ag ah ai aj ak al am an; do
     before=$(md5sum <"$E2E_WORK/log.txt")
     e2e_log_contact "k5$suffix" harr
-    sleep 0.8
+    e2e_wait_until "$E2E_STEP_TIMEOUT" "K5${suffix^^} was neither logged nor refused" logged_or_refused "K5${suffix^^}"
     if _e2e_active_is "Unable to write file."; then
         failed="K5${suffix^^}"
         break
