@@ -133,25 +133,25 @@ TEST_F(RadioOnALine, OnlyTheAnswersAskedForLetTheNextRequestGo)
     const struct {
         const char* name;
         const char* line;
-        int baud;
-        int stopBits;
         bool echo;
         QByteArray autoInformation;
         QByteArray lateAnswer; // on the line as the first request is taken
         qsizetype answers;     // the bytes one poll puts on the line
     } rows[] = {
-        {"a line sent unasked before each answer", "4800,N,8,2", 4800, 2, false, unasked, {}, 2 * unasked.size() + 14 + 4},
-        {"the queries heard back before their answers", "1200,N,8,2", 1200, 2, true, {}, {}, 6 + 14 + 4},
-        {"an earlier answer behind the first query heard back", "1200,N,8,2", 1200, 2, true, {}, "MD3;", 6 + 14 + 4},
+        {"a line sent unasked before each answer", "4800,N,8,2", false, unasked, {}, 2 * unasked.size() + 14 + 4},
+        {"the queries heard back before their answers", "1200,N,8,2", true, {}, {}, 6 + 14 + 4},
+        {"an earlier answer behind the first query heard back", "1200,N,8,2", true, {}, "MD3;", 6 + 14 + 4},
     };
     constexpr int Ticks = 60;
     for (const bool stalling : {false, true}) {
         for (const auto& row : rows) {
             SCOPED_TRACE(std::string(row.name) + (stalling ? ", on a machine that stalls" : ""));
+            const auto serial = parseSerialSettings(QLatin1String(row.line));
+            ASSERT_TRUE(serial);
             FakeRadio line(FakeRadio::Family::Kenwood);
             answer(line);
             device = line.name();
-            line.pace(row.baud, row.stopBits);
+            line.pace(serial->baud, serial->stopBits);
             line.echo = row.echo;
             line.autoInformation = row.autoInformation;
             line.taking = [&, late = row.lateAnswer](const QByteArray& command) mutable {
@@ -172,7 +172,7 @@ TEST_F(RadioOnALine, OnlyTheAnswersAskedForLetTheNextRequestGo)
             // last of them; the ticks come at least 50 ms apart however busy the machine.
             // Polls held up until an answer's time was up (half a second or more) would be
             // fewer than that allows.
-            const qint64 characterUs = qint64(1 + 8 + row.stopBits) * 1000000 / row.baud;
+            const qint64 characterUs = qint64(1 + serial->dataBits + serial->stopBits) * 1000000 / serial->baud;
             const qint64 pollMs = (6 + row.answers + row.lateAnswer.size()) * characterUs / 1000;
             const qsizetype ticksPerPoll = qsizetype(pollMs / (TickMs - 5)) + 2;
             EXPECT_GE(polls(line), Ticks / ticksPerPoll - 1) << "held up; " << ticksPerPoll << " ticks a poll";

@@ -263,7 +263,7 @@ QByteArray FakeRadio::nextCommand()
 
 void FakeRadio::takeCommand(const QByteArray& command)
 {
-    backlogAtCommand.push_back(m_characterNs == 0 ? 0 : notYetOut(lineNowNs()));
+    backlogAtCommand.push_back(notYetOut(lineNowNs())); // none on an unpaced line
     if (taking)
         taking(command);
     if (silent) {
