@@ -4,40 +4,22 @@
 // handed to the log as the radio's mode; a radio read by position is read behind its
 // request heard back.
 
-#include "rig/RigSession.h"
+#include "RadioLine.h"
 
-#include "FakeRadio.h"
 #include "core/QStringPrinter.h"
-#include "platform/SerialPort.h"
 
 #include <QElapsedTimer>
-#include <QTest>
-#include <QTimer>
 #include <optional>
-#include <gtest/gtest.h>
 
 namespace {
 
-constexpr int TickMs = 50;
-
-class RadioOnALine : public ::testing::Test {
+class RadioOnALine : public RadioLine {
 protected:
     RadioOnALine()
     {
         answer(radio);
-        QObject::connect(&session, &RigSession::modeRead, [this](const QString& mode) { modes.push_back(mode); });
-        QObject::connect(&session, &RigSession::frequencyRead, [this](float mhz) { frequencies.push_back(mhz); });
-        QObject::connect(&session, &RigSession::replyRead, [this](const QByteArray& reply) { replies += reply + ' '; });
-        // The poll's ticks are the test's, 50 ms apart as the program's timer runs them, and
-        // the poll's clock moves a tick's time with each: however late a busy machine runs
-        // them, the poll gives an answer up only after as many ticks as it would on time.
-        ticker.setInterval(TickMs);
-        QObject::connect(&ticker, &QTimer::timeout, [this] {
-            ++ticks;
-            session.tick();
-        });
+        device = radio.name();
     }
-    ~RadioOnALine() override { session.release(); }
 
     static void answer(FakeRadio& radio)
     {
@@ -48,55 +30,19 @@ protected:
     // A Kenwood asked "FA;MD;" every 100 ms (two ticks of 50 ms) on a line of that speed.
     void pollKenwood(const char* line) { poll("Kenwood", "FA;", "MD;", line); }
 
-    void poll(const char* rigName, const char* frequencyRequest, const char* modeRequest, const char* line)
-    {
-        ASSERT_FALSE(device.isEmpty()) << "no pseudo-terminal";
-        RigSettings settings = session.settings();
-        settings.RigName = QLatin1String(rigName);
-        settings.RigFrequencyRequest = QLatin1String(frequencyRequest);
-        settings.RigModeRequest = QLatin1String(modeRequest);
-        settings.RigPortSettings = QLatin1String(line);
-        settings.RigPollRate = QStringLiteral("F");
-        session.setSettings(settings);
-        ASSERT_TRUE(session.beginTest());
-        ticks = 0;
-        ASSERT_TRUE(session.startPolling());
-        session.setPollInterval(3600 * 1000);
-        ticker.start();
-    }
+    // The polls the radio took, and those asked over the answers to the one before.
+    static bool isPoll(const QByteArray& command) { return command == "FA"; }
+    static qsizetype polls(const FakeRadio& radio) { return pollsTaken(radio, isPoll); }
+    static qsizetype pollsOverAnswers(const FakeRadio& radio) { return ::pollsOverAnswers(radio, isPoll); }
 
-    // Lets the poll run for that many of its ticks, however long the machine takes to give
-    // them.
-    void runTicks(int count)
+    // The ticks a poll takes on the paced line: the request of six characters, then what
+    // comes back, the radio's time to answer before it.
+    static int ticksPerPoll(const FakeRadio& line, qsizetype backChars)
     {
-        const int until = ticks + count;
-        ASSERT_TRUE(QTest::qWaitFor([&] { return ticks >= until; }, 60 * 1000));
+        return ticksFor((6 + backChars) * line.characterUs() / 1000 + line.answerDelayMs);
     }
-
-    // The queries the radio took, one for each poll.
-    static qsizetype polls(const FakeRadio& radio)
-    {
-        return std::count(radio.commands.begin(), radio.commands.end(), "FA");
-    }
-    // The polls asked while answers to the one before were still going out.
-    static qsizetype pollsOverAnswers(const FakeRadio& radio)
-    {
-        qsizetype over = 0;
-        for (size_t i = 0; i < radio.commands.size(); ++i)
-            over += radio.commands[i] == "FA" && radio.backlogAtCommand[i] > 0 ? 1 : 0;
-        return over;
-    }
-    qsizetype phone() const { return std::count(modes.begin(), modes.end(), QStringLiteral("PH")); }
 
     FakeRadio radio{FakeRadio::Family::Kenwood};
-    QString device = radio.name(); // the pseudo-terminal the port opens
-    int ticks = 0;
-    QTimer ticker;
-    RigSession session{[this] { return std::make_unique<QtSerialPort>([this](int) { return device; }); },
-                       RigTiming{[this] { return qint64(ticks) * TickMs; }, [] { QCoreApplication::processEvents(); }}};
-    std::vector<QString> modes;
-    std::vector<float> frequencies;
-    QByteArray replies; // as the poll read them, for a failure's message
 };
 
 // A machine too busy to run the program in time: now and then the whole process (the
@@ -126,7 +72,9 @@ private:
 // where this request begins: an answer to an earlier one still on the line when it went out
 // ("MD3;" before "MD;" was heard) answers nothing of it. The same holds on a machine that
 // stalls the process: the bytes come late and joined, but a query heard back is never read
-// as an answer and no answer is waited out.
+// as an answer and no answer is waited out. A radio slow to answer, on a line fast enough
+// that the time its answer takes is nearly all its own, is waited for and never asked over
+// its answer.
 TEST_F(RadioOnALine, OnlyTheAnswersAskedForLetTheNextRequestGo)
 {
     const QByteArray unasked = "IF00014074000     +00000000003100000;";
@@ -137,10 +85,12 @@ TEST_F(RadioOnALine, OnlyTheAnswersAskedForLetTheNextRequestGo)
         QByteArray autoInformation;
         QByteArray lateAnswer; // on the line as the first request is taken
         qsizetype answers;     // the bytes one poll puts on the line
+        int answerDelayMs;     // the radio's time to answer
     } rows[] = {
-        {"a line sent unasked before each answer", "4800,N,8,2", false, unasked, {}, 2 * unasked.size() + 14 + 4},
-        {"the queries heard back before their answers", "1200,N,8,2", true, {}, {}, 6 + 14 + 4},
-        {"an earlier answer behind the first query heard back", "1200,N,8,2", true, {}, "MD3;", 6 + 14 + 4},
+        {"a line sent unasked before each answer", "4800,N,8,2", false, unasked, {}, 2 * unasked.size() + 14 + 4, 30},
+        {"the queries heard back before their answers", "1200,N,8,2", true, {}, {}, 6 + 14 + 4, 30},
+        {"an earlier answer behind the first query heard back", "1200,N,8,2", true, {}, "MD3;", 6 + 14 + 4, 30},
+        {"a radio slow to answer", "38400,N,8,1", false, {}, {}, 14 + 4, 200},
     };
     constexpr int Ticks = 60;
     for (const bool stalling : {false, true}) {
@@ -152,15 +102,14 @@ TEST_F(RadioOnALine, OnlyTheAnswersAskedForLetTheNextRequestGo)
             answer(line);
             device = line.name();
             line.pace(serial->baud, serial->stopBits);
+            line.answerDelayMs = row.answerDelayMs;
             line.echo = row.echo;
             line.autoInformation = row.autoInformation;
             line.taking = [&, late = row.lateAnswer](const QByteArray& command) mutable {
                 if (command == "FA;" && !late.isEmpty())
                     line.send(std::exchange(late, {}));
             };
-            modes.clear();
-            frequencies.clear();
-            replies.clear();
+            forgetReadings();
             std::optional<StallingMachine> machine;
             if (stalling)
                 machine.emplace(70, 40);
@@ -168,14 +117,11 @@ TEST_F(RadioOnALine, OnlyTheAnswersAskedForLetTheNextRequestGo)
             runTicks(Ticks);
             session.stop();
             machine.reset();
-            // A poll takes the request and its answers on the line, and the tick after the
-            // last of them; the ticks come at least 50 ms apart however busy the machine.
-            // Polls held up until an answer's time was up (half a second or more) would be
-            // fewer than that allows.
-            const qint64 characterUs = qint64(1 + serial->dataBits + serial->stopBits) * 1000000 / serial->baud;
-            const qint64 pollMs = (6 + row.answers + row.lateAnswer.size()) * characterUs / 1000;
-            const qsizetype ticksPerPoll = qsizetype(pollMs / (TickMs - 5)) + 2;
-            EXPECT_GE(polls(line), Ticks / ticksPerPoll - 1) << "held up; " << ticksPerPoll << " ticks a poll";
+            // A poll takes the request, the radio's time to answer and its answers on the
+            // line, and the tick after the last of them. Polls held up until an answer's time
+            // was up (half a second or more) would be fewer than that allows.
+            const int perPoll = ticksPerPoll(line, row.answers + row.lateAnswer.size());
+            EXPECT_GE(polls(line), Ticks / perPoll - 1) << "held up; " << perPoll << " ticks a poll";
             EXPECT_EQ(pollsOverAnswers(line), 0) << "asked before the answers came";
             EXPECT_LE(line.longestBacklog, row.answers + row.lateAnswer.size()) << "answers queued on the line";
             EXPECT_EQ(phone(), 0) << "a mode other than the radio's went to the log; read: " << replies.constData();
@@ -186,22 +132,34 @@ TEST_F(RadioOnALine, OnlyTheAnswersAskedForLetTheNextRequestGo)
 }
 
 // A line broken off after the answers (the start of one the radio sent unasked, noise):
-// the next poll goes out in its time, and its answer is read as it came.
+// the next poll goes out in its time, and its answer is read as it came; on a line that
+// carries the queries back too.
 TEST_F(RadioOnALine, AnUnfinishedLineAfterTheAnswersNeitherHoldsUpNorSpoilsTheNextPoll)
 {
-    radio.answered = [this](const QByteArray& answer) {
-        if (answer.endsWith("MD3;"))
-            radio.send("MD");
-    };
-    pollKenwood("4800,N,8,2");
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !frequencies.empty(); }, 5000));
-    const qsizetype before = polls(radio);
-    runTicks(40);
-    // A poll's request and answers take 24 characters, 55 ms: a poll every two or three
-    // ticks. Held up, a poll would wait for the time an answer may take (nearly half a
-    // second, ten ticks).
-    EXPECT_GE(polls(radio) - before, 40 / 3 - 1) << "polled every 100 ms";
-    EXPECT_EQ(phone(), 0) << "a mode other than the radio's went to the log; read: " << replies.constData();
+    for (const bool echo : {false, true}) {
+        SCOPED_TRACE(echo ? "the queries heard back" : "no query heard back");
+        FakeRadio line(FakeRadio::Family::Kenwood);
+        answer(line);
+        device = line.name();
+        line.pace(4800, 2);
+        line.echo = echo;
+        line.answered = [&line](const QByteArray& answer) {
+            if (answer.endsWith("MD3;"))
+                line.send("MD");
+        };
+        forgetReadings();
+        pollKenwood("4800,N,8,2");
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !frequencies.empty(); }, 5000));
+        const qsizetype before = polls(line);
+        runTicks(40);
+        session.stop();
+        // A poll's request, answers and the line broken off take 26 characters (32 with the
+        // queries heard back) and the radio's time to answer. Held up, a poll would wait for
+        // the time an answer may take (nearly half a second, ten ticks).
+        const int perPoll = ticksPerPoll(line, 14 + 4 + 2 + (echo ? 6 : 0));
+        EXPECT_GE(polls(line) - before, 40 / perPoll - 1) << "held up; " << perPoll << " ticks a poll";
+        EXPECT_EQ(phone(), 0) << "a mode other than the radio's went to the log; read: " << replies.constData();
+    }
 }
 
 // The radios read by position behind a line that carries the request back: the block is
@@ -226,10 +184,9 @@ TEST_F(RadioOnALine, ARadioReadByPositionIsReadBehindItsRequestHeardBack)
         heard.yaesuModel = row.model;
         heard.modeCode = row.modeCode;
         heard.echo = true;
+        heard.pace(4800, 2);
         device = heard.name();
-        modes.clear();
-        frequencies.clear();
-        replies.clear();
+        forgetReadings();
         poll(row.rig, row.frequencyRequest, row.modeRequest, "4800,N,8,2");
         EXPECT_TRUE(QTest::qWaitFor(
             [&] { return !frequencies.empty() && frequencies.back() == 14.074f && !modes.empty() && modes.back() == "CW"; },

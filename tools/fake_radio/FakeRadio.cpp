@@ -114,9 +114,15 @@ void FakeRadio::send(const QByteArray& bytes)
             answered(bytes);
         return;
     }
+    transmit(bytes, lineNowNs());
+}
+
+void FakeRadio::transmit(const QByteArray& bytes, qint64 earliestNs)
+{
     const qint64 now = lineNowNs();
+    m_outboundFreeNs = std::max(m_outboundFreeNs, earliestNs);
     for (const char b : bytes) {
-        m_outboundFreeNs = std::max(m_outboundFreeNs, now) + m_characterNs;
+        m_outboundFreeNs += m_characterNs;
         m_outbound.push_back({b, m_outboundFreeNs});
     }
     longestBacklog = std::max(longestBacklog, notYetOut(now));
@@ -180,7 +186,7 @@ void FakeRadio::carry()
         const bool inDue = !m_inbound.empty() && m_inbound.front().dueNs <= now;
         const bool outDue = !m_outbound.empty() && m_outbound.front().dueNs <= now;
         if (outDue && (!inDue || m_outbound.front().dueNs <= m_inbound.front().dueNs)) {
-            m_lineNs = m_outbound.front().dueNs;
+            m_lineNs = m_lastOutNs = m_outbound.front().dueNs;
             out += m_outbound.front().byte;
             m_outbound.pop_front();
         } else if (inDue) {
@@ -206,16 +212,27 @@ void FakeRadio::carry()
 
 // A line that echoes hears each byte as it goes over, the radio's answer after it. The line
 // back to the program carries one character at a time: a byte heard while an answer is
-// going out follows that answer, never lands inside it.
+// going out follows that answer, never lands inside it; an answer the radio has not begun
+// yet (still in its time to answer) starts no earlier than the byte heard back has gone.
 void FakeRadio::hearBack(char byte, QByteArray& out)
 {
-    if (m_outbound.empty()) {
+    // Its place: once the byte that went out last has gone, and behind every byte queued to
+    // start before it would end (what is queued is due after now: the carrier took what was
+    // due first).
+    qint64 due = std::max(m_lineNs, m_lastOutNs + m_characterNs);
+    auto at = m_outbound.begin();
+    for (; at != m_outbound.end() && at->dueNs - m_characterNs < due; ++at)
+        due = at->dueNs + m_characterNs;
+    if (at == m_outbound.begin() && due == m_lineNs) {
         out += byte;
-        m_outboundFreeNs = std::max(m_outboundFreeNs, m_lineNs);
+        m_lastOutNs = due;
+        m_outboundFreeNs = std::max(m_outboundFreeNs, due);
         return;
     }
-    m_outboundFreeNs += m_characterNs;
-    m_outbound.push_back({byte, m_outboundFreeNs});
+    at = m_outbound.insert(at, {byte, due});
+    for (auto next = at + 1; next != m_outbound.end() && next->dueNs - m_characterNs < (next - 1)->dueNs; ++next)
+        next->dueNs = (next - 1)->dueNs + m_characterNs;
+    m_outboundFreeNs = std::max(m_outboundFreeNs, m_outbound.back().dueNs);
 }
 
 QByteArray FakeRadio::nextCommand()
@@ -295,12 +312,77 @@ void FakeRadio::takeCommand(const QByteArray& command)
     }
     if (!answer.isEmpty()) {
         answer.chop(std::min<qsizetype>(cutAnswers, answer.size()));
+        answer = spoil(answer);
         answer.prepend(autoInformation);
     }
     if (echo && m_characterNs == 0)
         answer.prepend(command);
-    if (!answer.isEmpty())
+    if (answer.isEmpty())
+        return;
+    if (m_characterNs == 0)
         send(answer);
+    else
+        transmit(answer, lineNowNs() + qint64(answerDelayMs) * 1000000);
+}
+
+void FakeRadio::damage(Damage pattern)
+{
+    m_damage = std::move(pattern);
+    m_random.seed(m_damage.seed);
+    m_burstLeft = 0;
+}
+
+qsizetype FakeRadio::random(qsizetype n) { return n > 0 ? qsizetype(m_random() % quint64(n)) : 0; }
+
+QByteArray FakeRadio::spoil(const QByteArray& answer)
+{
+    if (m_damage.harms.empty() || answer.isEmpty())
+        return answer;
+    if (m_burstLeft == 0) {
+        if (double(m_random()) / double(std::mt19937::max()) >= m_damage.chance)
+            return answer;
+        m_burstLeft = 1 + int(random(std::max(1, m_damage.longestBurst)));
+    }
+    --m_burstLeft;
+    const Harm harm = m_damage.harms[size_t(random(qsizetype(m_damage.harms.size())))];
+    // Where it may land: a byte (drop, replace), where the cut begins or how long the
+    // broken-off start is (never the whole answer, never nothing).
+    std::vector<qsizetype> places;
+    const qsizetype first = harm == Harm::Cut || harm == Harm::BreakOff ? 1 : 0;
+    for (qsizetype at = first; at < answer.size(); ++at)
+        if (!m_damage.mayLand || m_damage.mayLand(harm, answer, at))
+            places.push_back(at);
+    QByteArray sent = answer;
+    const qsizetype at = places.empty() ? -1 : places[size_t(random(qsizetype(places.size())))];
+    switch (harm) {
+    case Harm::Cut:
+        if (at > 0)
+            sent.truncate(at);
+        break;
+    case Harm::Drop:
+        if (at >= 0)
+            sent.remove(at, 1);
+        break;
+    case Harm::Replace: {
+        QByteArray others = m_damage.replacements;
+        if (at >= 0)
+            others.replace(QByteArray(1, answer[at]), QByteArray());
+        if (at >= 0 && !others.isEmpty())
+            sent[at] = others[random(others.size())];
+        break;
+    }
+    case Harm::BreakOff:
+        if (at > 0)
+            sent += answer.left(at);
+        break;
+    case Harm::Noise:
+        for (qsizetype n = 1 + random(3); n > 0 && !m_damage.noise.isEmpty(); --n)
+            sent += m_damage.noise[random(m_damage.noise.size())];
+        break;
+    }
+    if (sent != answer)
+        damaged.push_back({commands.size() - 1, harm, sent});
+    return sent;
 }
 
 QByteArray FakeRadio::answerKenwood(const QByteArray& command)
@@ -320,9 +402,10 @@ QByteArray FakeRadio::answerOrion(const QByteArray& line)
     if (line.startsWith('*')) {
         QByteArray body = line.mid(1);
         const QByteArray name = letters(body);
-        // The frequency is set in MHz and reported in Hz.
+        // The frequency is set in MHz and reported in Hz, eight characters wide: blanks
+        // before a frequency below 10 MHz.
         if (name == "AF")
-            body = name + QByteArray::number(qRound64(body.mid(name.size()).toDouble() * 1e6));
+            body = name + QByteArray::number(qRound64(body.mid(name.size()).toDouble() * 1e6)).rightJustified(8, ' ');
         replies[name] = '@' + body + '\r';
     }
     return {};

@@ -6,7 +6,8 @@
 //   Kenwood (Kenwood, Elecraft, FTdx9000): commands end with ';', a query is the command
 //     letters alone ("FA;"), a set carries digits ("FA00007030000;") and is not answered.
 //   Ten-Tec Orion: lines end with '\r'; '?' asks, '*' sets, '@' answers.
-//     The frequency is set in MHz ("*AF7.03") and reported in Hz ("@AF7030000").
+//     The frequency is set in MHz ("*AF7.03") and reported in Hz, eight characters wide
+//     ("@AF 7030000").
 //   Icom CI-V: frames FE FE <to> <from> <command> <data> FD to the radio's address; 03 and
 //     04 are answered with the frequency (BCD, least significant byte first) and the mode
 //     and filter bytes, 05 and 06 set them and are answered FB (good).
@@ -23,7 +24,9 @@
 // sends unasked before each answer, as a Kenwood in auto-information mode reports its
 // dial. It runs on the caller's event loop (a socket notifier and a pacing timer), no
 // thread.
-// A pseudo-terminal carries bytes at once; pace() makes the fake as slow as a real line.
+// A pseudo-terminal carries bytes at once; pace() makes the fake as slow as a real line,
+// and gives the radio its time to answer. damage() makes its output as unreliable as a
+// line that picks up the transmitter's RF.
 
 #include "DevicePty.h"
 
@@ -35,6 +38,7 @@
 #include <deque>
 #include <functional>
 #include <memory>
+#include <random>
 #include <vector>
 
 class QSocketNotifier;
@@ -87,9 +91,47 @@ public:
 
     // Carries the bytes both ways at the speed of a line of that many baud, a character
     // being a start bit, eight data bits and the stop bits: a command is taken once its
-    // last character has come over, and the answer goes out a character at a time. 0 (the
-    // start) carries them as fast as the pseudo-terminal does.
+    // last character has come over, and the answer goes out a character at a time,
+    // answerDelayMs after the command was taken. 0 (the start) carries them as fast as the
+    // pseudo-terminal does, and answers at once.
     void pace(int baud, int stopBits = 1);
+    // How long the radio takes on a paced line from a command to the first bit of its
+    // answer, in the line's time: a radio reads the command and looks its state up first.
+    int answerDelayMs = 30;
+    // One character on the paced line, in microseconds (0 unpaced).
+    qint64 characterUs() const { return m_characterNs / 1000; }
+
+    // What RF on the line does to an answer.
+    enum class Harm {
+        Cut,      // its last bytes are lost
+        Drop,     // a byte inside it is lost
+        Replace,  // a byte of it becomes one of `replacements`
+        BreakOff, // the start of it comes again after it, broken off ("MD" after "MD3;")
+        Noise,    // one to three bytes of `noise` follow it
+    };
+    struct Damage {
+        std::vector<Harm> harms; // what a damaged answer meets, one of these chosen at random
+        double chance = 0;       // that an answer undamaged so far begins a burst
+        int longestBurst = 1;    // a burst damages one to that many answers in a row
+        QByteArray replacements;
+        QByteArray noise;
+        // Where a harm may land in an answer, when not everywhere: the byte a drop or a
+        // replacement hits, the first byte a cut takes off, the length of a broken-off start.
+        std::function<bool(Harm, const QByteArray& answer, qsizetype at)> mayLand;
+        quint32 seed = 1;
+    };
+    // From now on the answers are damaged by that pattern, the same for the same seed. The
+    // damage is done to an answer as it is handed to the line, so it goes out at the line's
+    // pace like any other byte.
+    void damage(Damage pattern);
+    // Each answer damaged: the command it answered (its index in `commands`), the harm, and
+    // the bytes that went out in its place.
+    struct Damaged {
+        size_t command;
+        Harm harm;
+        QByteArray sent;
+    };
+    std::vector<Damaged> damaged;
     // Takes the commands but neither answers nor obeys them, as a radio switched off.
     bool silent = false;
     // Stops taking bytes from the line (true), as a radio holding the program's output with
@@ -116,6 +158,11 @@ private:
 
     void readAvailable();
     void take(const QByteArray& bytes);
+    // Queues the bytes to go out on a paced line, the first no earlier than that time.
+    void transmit(const QByteArray& bytes, qint64 earliestNs);
+    QByteArray spoil(const QByteArray& answer);
+    // A number from 0 to below n, from the damage's own generator.
+    qsizetype random(qsizetype n);
     void carry();
     void hearBack(char byte, QByteArray& out);
     // The line's time: while the carrier moves bytes, the time the byte in hand crossed.
@@ -139,7 +186,11 @@ private:
     qint64 m_characterNs = 0;
     std::deque<Timed> m_inbound, m_outbound;
     qint64 m_inboundFreeNs = 0, m_outboundFreeNs = 0; // when the line in each way is free
+    qint64 m_lastOutNs = 0; // when the byte that went to the program last had crossed
     bool m_carrying = false;
     qint64 m_lineNs = 0;
     QTimer m_carrier;
+    Damage m_damage;
+    std::mt19937 m_random;
+    int m_burstLeft = 0;
 };
