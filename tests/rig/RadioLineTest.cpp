@@ -77,7 +77,7 @@ private:
 // its answer.
 TEST_F(RadioOnALine, OnlyTheAnswersAskedForLetTheNextRequestGo)
 {
-    const QByteArray unasked = "IF00014074000     +00000000003100000;";
+    const QByteArray unasked = "IF00014074000     +000000000031000000;";
     const struct {
         const char* name;
         const char* line;

@@ -387,6 +387,9 @@ QByteArray FakeRadio::spoil(const QByteArray& answer)
 
 QByteArray FakeRadio::answerKenwood(const QByteArray& command)
 {
+    // A query with a digit in it, as the FTdx9000's "MD0".
+    if (const auto reply = replies.constFind(command); reply != replies.constEnd())
+        return *reply;
     const QByteArray name = letters(command);
     if (command.size() > name.size()) { // a set: remembered, not answered
         replies[name] = command + ';';

@@ -62,7 +62,8 @@ public:
     // The device name the program opens ("/dev/pts/N"); empty when no pseudo-terminal.
     const QString& name() const { return m_pty.name(); }
 
-    // The answer to a query, by its command ("FA", "MD", "IF" or Orion "AF", "RMM").
+    // The answer to a query, by its command ("FA", "MD", "IF", the FTdx9000's "MD0", or Orion
+    // "AF", "RMM").
     // A set command of the same letters replaces it.
     QMap<QByteArray, QByteArray> replies;
 
