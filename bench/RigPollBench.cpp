@@ -2,7 +2,8 @@
 // with the program's serial port on the fake radio's pseudo-terminal, its files and the
 // preferences' delayed write on the disk; the start's questions are answered by a double),
 // the out-of-state or the in-state window on a full log of 11,000 contacts, a Kenwood polled
-// at the fastest rate. Each iteration turns the radio to the other band
+// at the fastest rate on its 4800-baud line (the fake radio paced at it, with its time to
+// answer). Each iteration turns the radio to the other band
 // (20 m and 40 m CW in turn) and times from the last byte of the first answer that
 // carries the new band to the band display painted with it (goal: 10 ms; the poll's own
 // cadence is the operator's wait and the program must add little to it). The iteration
@@ -166,6 +167,7 @@ private:
 void BM_RigReplyToLogWindow(benchmark::State& state)
 {
     FakeRadio radio(FakeRadio::Family::Kenwood);
+    radio.pace(4800, 2); // the line RigCntrl.txt names
     radio.replies["FA"] = "FA00014074000;";
     radio.replies["MD"] = "MD3;";
     TestServices ts;
@@ -179,6 +181,7 @@ void BM_RigReplyToLogWindow(benchmark::State& state)
     MainForm* w = app->mainWindow();
     PaintWatch watch(*w->Label24);
     QByteArray carrying;
+    QByteArray sent; // since the radio was turned, as the line carried it
     std::optional<std::chrono::steady_clock::time_point> lastByteAt;
     QEventLoop shown;
     const auto quitWhenShown = [&] {
@@ -186,8 +189,9 @@ void BM_RigReplyToLogWindow(benchmark::State& state)
             shown.quit();
     };
     watch.painted = quitWhenShown;
-    radio.answered = [&](const QByteArray& answer) {
-        if (!lastByteAt && answer.contains(carrying)) {
+    radio.answered = [&](const QByteArray& bytes) {
+        sent += bytes;
+        if (!lastByteAt && sent.contains(carrying)) {
             lastByteAt = std::chrono::steady_clock::now();
             quitWhenShown();
         }
@@ -213,6 +217,7 @@ void BM_RigReplyToLogWindow(benchmark::State& state)
         watch.want = QLatin1String(to40 ? "40" : "20");
         watch.paintedAt.reset();
         lastByteAt.reset();
+        sent.clear();
         radio.replies["FA"] = carrying;
         if (!runEvents(shown, 5000) || app->state().log.QsoCount != MaxLogEntries) {
             state.SkipWithError("the window did not follow the radio");
@@ -246,6 +251,7 @@ void BM_PollingAtTheFastestRateStallsNothing(benchmark::State& state)
 {
     const bool tuning = state.range(0) == 1;
     FakeRadio radio(FakeRadio::Family::Kenwood);
+    radio.pace(4800, 2); // the line RigCntrl.txt names
     const QByteArray frequencies[] = {"FA00014074000;", "FA00007030000;"};
     radio.replies["FA"] = frequencies[0];
     radio.replies["MD"] = "MD3;";

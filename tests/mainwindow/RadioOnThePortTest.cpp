@@ -88,6 +88,7 @@ protected:
         useRealPorts();
         state().station.CurrentBand = QStringLiteral("40");
         state().station.CurrentMode = QStringLiteral("PH");
+        radio.pace(4800, 2); // the line settingsFor opens unless told another speed
     }
 
     // The times of the commands with that text.
@@ -105,10 +106,13 @@ protected:
         return times;
     }
 
-    // A Kenwood on 20 m CW polled every 100 ms, the log window open and following it.
-    Outfrm& openFollowingKenwood()
+    // A Kenwood on 20 m CW polled every 100 ms (at 4800 baud, 8N2, unless another speed is
+    // given), the log window open and following it.
+    Outfrm& openFollowingKenwood(int baud = 0)
     {
-        settingsFor("Kenwood", "MD;", "FA;", "F");
+        if (baud > 0)
+            radio.pace(baud);
+        settingsFor("Kenwood", "MD;", "FA;", "F", baud);
         radio.replies["FA"] = "FA00014074000;";
         radio.replies["MD"] = "MD3;";
         Outfrm& w = openOut();
@@ -169,7 +173,7 @@ TEST_F(RadioOnThePort, KenwoodIsPolledAndTheLogFollowsIt)
 TEST_F(RadioOnThePort, KenwoodTwoReadsFrequencyAndModeFromTheIfReply)
 {
     settingsFor("Kenwood 2", "", "IF;");
-    radio.replies["IF"] = "IF00014074000     +00000000003100000;";
+    radio.replies["IF"] = "IF00014074000     +000000000031000000;";
     openOut();
     ASSERT_TRUE(QTest::qWaitFor([&] { return state().station.CurrentBand == "20"; }, 3000));
     EXPECT_EQ(state().station.CurrentMode, "CW");
@@ -205,7 +209,6 @@ TEST_F(RadioOnThePort, OrionIsWokenPolledAndTuned)
 // two pieces.
 TEST_F(RadioOnThePort, AKenwoodSlowerThanTheReadTickIsFollowed)
 {
-    radio.pace(4800, 2);
     Outfrm& w = openFollowingKenwood();
 
     radio.replies["FA"] = "FA00021074000;"; // the operator turns the band switch
@@ -252,9 +255,10 @@ INSTANTIATE_TEST_SUITE_P(Speeds, RadioAtItsSpeed, ::testing::Values(1200, 4800, 
 // A radio that holds the program's output with flow control: a write the line cannot take
 // is no port failure. While the radio holds it longer than an answer's time the radio is
 // shown silent, as one that does not answer; let go, the output goes and polling picks up.
+// The line is a fast one (921,600 baud), which carries the quarter megabyte in 3 s.
 TEST_F(RadioOnThePort, ARadioHoldingItsLineIsSilentNotFailedAndIsFollowedWhenItLetsGo)
 {
-    Outfrm& w = openFollowingKenwood();
+    Outfrm& w = openFollowingKenwood(921600);
     RigSession& rig = app->rigSession();
     radio.holdOutput(true);
     // More than the line holds, then more: the last write is refused for now (EAGAIN).
@@ -358,6 +362,7 @@ protected:
         useRealPorts();
         state().station.CurrentBand = QStringLiteral("40");
         state().station.CurrentMode = QStringLiteral("PH");
+        radio.pace(4800, 2); // the line settingsFor opens unless told another speed
     }
 
     // Where the command stands among those the radio took, or -1.
@@ -406,9 +411,9 @@ TEST_F(BinaryRadioOnThePort, AnIcomSlowerThanTheReadTickIsFollowed)
 {
     FakeRadio icom(FakeRadio::Family::Icom);
     icom.echo = true;
-    icom.pace(1200);
     plug(icom);
-    settingsFor("Icom", "FE FE 64 E0 04 FD", "FE FE 64 E0 03 FD", "F");
+    icom.pace(1200);
+    settingsFor("Icom", "FE FE 64 E0 04 FD", "FE FE 64 E0 03 FD", "F", 1200);
     Outfrm& w = openOut();
     ASSERT_TRUE(followed("20", "CW"));
     icom.hertz = 21074000;
@@ -417,8 +422,8 @@ TEST_F(BinaryRadioOnThePort, AnIcomSlowerThanTheReadTickIsFollowed)
     EXPECT_EQ(logAContact(w, QStringLiteral("W5ABC")), "21.074");
 }
 
-// A second Icom (address 76) on the same CI-V line answering the program with 3.530 MHz:
-// only our radio (64) is read.
+// A second Icom (address 76) on the same CI-V line answering the program with 3.530 MHz
+// every 100 ms (its two frames take 44 ms of the line): only our radio (64) is read.
 TEST_F(BinaryRadioOnThePort, AnotherIcomOnTheLineChangesNothing)
 {
     FakeRadio icom(FakeRadio::Family::Icom);
@@ -432,7 +437,7 @@ TEST_F(BinaryRadioOnThePort, AnotherIcomOnTheLineChangesNothing)
         icom.send(bytes("FE FE E0 76 03 00 00 53 03 00 FD"));
         icom.send(bytes("FE FE E0 76 04 01 01 FD"));
     });
-    other.start(20);
+    other.start(100);
     QTest::qWait(1000);
     EXPECT_EQ(state().station.CurrentBand, "20");
     EXPECT_EQ(state().station.CurrentMode, "CW");
