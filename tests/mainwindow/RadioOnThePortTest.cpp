@@ -169,7 +169,7 @@ TEST_F(RadioOnThePort, KenwoodIsPolledAndTheLogFollowsIt)
 TEST_F(RadioOnThePort, KenwoodTwoReadsFrequencyAndModeFromTheIfReply)
 {
     settingsFor("Kenwood 2", "", "IF;");
-    radio.replies["IF"] = "IF00014074000     +00000000003100000;";
+    radio.replies["IF"] = "IF00014074000     +000000000031000000;";
     openOut();
     ASSERT_TRUE(QTest::qWaitFor([&] { return state().station.CurrentBand == "20"; }, 3000));
     EXPECT_EQ(state().station.CurrentMode, "CW");

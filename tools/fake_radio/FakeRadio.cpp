@@ -320,9 +320,10 @@ QByteArray FakeRadio::answerOrion(const QByteArray& line)
     if (line.startsWith('*')) {
         QByteArray body = line.mid(1);
         const QByteArray name = letters(body);
-        // The frequency is set in MHz and reported in Hz.
+        // The frequency is set in MHz and reported in Hz, eight characters, padded with
+        // blanks.
         if (name == "AF")
-            body = name + QByteArray::number(qRound64(body.mid(name.size()).toDouble() * 1e6));
+            body = name + QByteArray::number(qRound64(body.mid(name.size()).toDouble() * 1e6)).rightJustified(8, ' ');
         replies[name] = '@' + body + '\r';
     }
     return {};
