@@ -35,18 +35,12 @@ expect_kept()
     [ "$(cat "$1")" = $'kept\r' ] || e2e_fail "$1 was written over"
 }
 
-adif=$data/TX.adi
-protected_file "$adif"
-e2e_key alt+f a
-e2e_wait_active "Please enter your transmitter output power."
-e2e_key Return
-e2e_wait_active "Please enter a comment."
-e2e_key Return
-e2e_wait_active "Save As"
+protected_file "$data/TX.adi"
+e2e_open_adif_save_dialog
 save_over_proposed_file "Save As"
 e2e_wait_active "Unable to write file."
 e2e_screenshot adif-read-only
-expect_kept "$adif"
+expect_kept "$E2E_ADIF"
 e2e_key Return
 e2e_wait_active "$E2E_MAIN_TITLE*"
 
