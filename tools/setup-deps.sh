@@ -71,13 +71,15 @@ cannot_install()
   } >&2
   exit 1
 }
-echo "Installing: ${missing[*]}"
 export DEBIAN_FRONTEND=noninteractive
 if [ "$(id -u)" -eq 0 ]; then
+  echo "Installing: ${missing[*]}"
   apt-get update -q
   "${install[@]}"
 elif ! command -v sudo >/dev/null; then
   cannot_install "This is not root and there is no sudo here"
-elif ! sudo apt-get update -q || ! sudo DEBIAN_FRONTEND=noninteractive "${install[@]}"; then
-  cannot_install "apt-get through sudo failed (see above)"
+else
+  echo "Installing through sudo: ${missing[*]}"
+  sudo apt-get update -q && sudo DEBIAN_FRONTEND=noninteractive "${install[@]}" \
+    || cannot_install "apt-get through sudo failed (see above)"
 fi
