@@ -35,6 +35,15 @@ bool failWrite(QString* error, const QString& path, int errorNumber)
     return fail(error, QStringLiteral("%1 could not be written").arg(shown(path)), errorNumber);
 }
 
+// A rewrite that could not make its new file in the folder: what failed is the folder.
+bool failNewFile(QString* error, const QString& path, int errorNumber)
+{
+    if (error)
+        *error = QStringLiteral("No new file could be made in the folder %1 (%2), so %3 was not written.")
+                     .arg(shown(QFileInfo(path).absolutePath()), qt_error_string(errorNumber), shown(path));
+    return false;
+}
+
 // One append or rewrite on an open file: writes and syncs, obeying an installed fault.
 class Writer {
 public:
@@ -96,6 +105,17 @@ QString rewriteTarget(const QString& path)
             return target;
     }
     return path;
+}
+
+// A rename puts the new file in place of the old one whatever the old file's mode, so a
+// rewrite first asks whether the process may write the old file itself: one the operator
+// made read-only, or another user's, is refused as a write into it would be (errno set).
+// No old file, or one that cannot be looked at, leaves it to the rewrite.
+bool mayReplace(const QByteArray& target)
+{
+    if (::faccessat(AT_FDCWD, target.constData(), W_OK, AT_EACCESS) == 0)
+        return true;
+    return errno != EACCES && errno != EPERM && errno != EROFS;
 }
 
 // The creation mask as learnt, or -1 before that.
@@ -325,10 +345,12 @@ bool appendDurably(const QString& path, const QByteArray& bytes, QString* error)
 bool replaceAtomically(const QString& path, const QByteArray& bytes, QString* error)
 {
     const QByteArray target = QFile::encodeName(rewriteTarget(path));
+    if (!mayReplace(target))
+        return failWrite(error, path, errno);
     QByteArray temporary;
     const int fd = makeLockedTemporary(target, &temporary);
     if (fd < 0)
-        return failWrite(error, path, errno);
+        return failNewFile(error, QFile::decodeName(target), errno);
 
     Writer writer(fd, path);
     bool ok = ::fchmod(fd, newFileMode(target)) == 0 && writer.writeAt(bytes, 0) && writer.sync(false);

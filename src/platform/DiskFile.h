@@ -24,7 +24,9 @@ bool appendDurably(const QString& path, const QByteArray& bytes, QString* error 
 
 // Replaces the whole file with bytes: they go to a temporary file beside it, which is
 // synced and then renamed over the old one, so a failure at any point leaves the old file
-// whole (or no file, when there was none).
+// whole (or no file, when there was none). An old file the process may not write (read-only,
+// or another user's) is refused as a write into it would be, though the folder would let
+// the rename replace it; a folder that takes no new file is named as what failed.
 bool replaceAtomically(const QString& path, const QByteArray& bytes, QString* error = nullptr);
 
 // The same with the content made by a writer; a writer that returns false writes nothing.

@@ -11,20 +11,19 @@ constexpr quint8 EndOfMessage = 0xFD;
 constexpr quint8 ReadFrequency = 0x03;
 constexpr quint8 ReadMode = 0x04;
 
-// The newest frame whose data length is one of the accepted ones.
-std::optional<QByteArray> newestFrame(const QByteArray& reply, quint8 command, int fewest, int most)
+// Both halves of the byte decimal digits, as the radio codes its numbers and its modes.
+bool isBcd(char byte) { return (quint8(byte) >> 4) <= 9 && (quint8(byte) & 0x0F) <= 9; }
+
+// The data of the newest whole answer to the command.
+std::optional<QByteArray> newestAnswer(const QByteArray& reply, quint8 command, int frequencyBytes)
 {
     const std::vector<QByteArray> frames = icomFrames(reply, command);
-    const auto found = std::find_if(frames.rbegin(), frames.rend(),
-                                    [&](const QByteArray& data) { return data.size() >= fewest && data.size() <= most; });
+    const auto found = std::find_if(frames.rbegin(), frames.rend(), [&](const QByteArray& data) {
+        return icomAnswerIsWhole(command, data, frequencyBytes);
+    });
     if (found == frames.rend())
         return std::nullopt;
     return *found;
-}
-
-bool isMhzText(const QString& text)
-{
-    return !text.isEmpty() && std::all_of(text.begin(), text.end(), [](QChar c) { return c.isDigit() || c == u'.'; });
 }
 
 std::optional<QByteArray> frame(const RigRequests& requests, const QString& body)
@@ -76,6 +75,19 @@ std::vector<QByteArray> icomFrames(const QByteArray& reply, quint8 command)
         }
     }
     return frames;
+}
+
+bool icomAnswerIsWhole(quint8 command, const QByteArray& data, int frequencyBytes)
+{
+    const bool decimal = std::all_of(data.begin(), data.end(), isBcd);
+    switch (command) {
+    case ReadFrequency:
+        return data.size() == frequencyBytes && decimal;
+    case ReadMode:
+        return (data.size() == 1 || data.size() == 2) && decimal;
+    default:
+        return !data.isEmpty();
+    }
 }
 
 std::optional<quint8> icomRadioAddress(const QString& request)
@@ -132,14 +144,12 @@ qsizetype icomWholeFrames(const QByteArray& read)
 
 bool parseIcomFrequency(const QByteArray& reply, int dataBytes, RigReport& report)
 {
-    const auto data = newestFrame(reply, ReadFrequency, dataBytes, dataBytes);
+    const auto data = newestAnswer(reply, ReadFrequency, dataBytes);
     if (!data)
         return false;
     QByteArray mostSignificantFirst = *data;
     std::reverse(mostSignificantFirst.begin(), mostSignificantFirst.end());
     const QString text = icomDigitsToMhzText(bytesToHexDigits(mostSignificantFirst));
-    if (!isMhzText(text))
-        return false;
     bool ok = false;
     double mhz = text.toDouble(&ok);
     if (!ok)
@@ -152,7 +162,7 @@ bool parseIcomFrequency(const QByteArray& reply, int dataBytes, RigReport& repor
 
 bool parseIcomMode(const QByteArray& reply, RigReport& report)
 {
-    const auto data = newestFrame(reply, ReadMode, 1, 2);
+    const auto data = newestAnswer(reply, ReadMode, 0);
     if (!data)
         return false;
     report.mode = quint8(data->at(0)) == 0x03 ? QStringLiteral("CW") : QStringLiteral("PH");

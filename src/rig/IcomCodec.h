@@ -31,6 +31,12 @@
 // The data bytes of each complete frame with the command, in the order they came.
 std::vector<QByteArray> icomFrames(const QByteArray& reply, quint8 command);
 
+// Whether a frame's data is a whole answer to the command: for 03 the frequency in
+// `frequencyBytes` bytes, for 04 the mode and the filter in one or two, every byte two
+// decimal digits (BCD); for any other command, some data. A frame that is not is damaged
+// (a byte lost, or replaced by one no field holds) and answers nothing.
+bool icomAnswerIsWhole(quint8 command, const QByteArray& data, int frequencyBytes);
+
 // The program's own address on the line.
 constexpr quint8 IcomController = 0xE0;
 // The radio's address named in a request text (its third hex pair, "FE FE 64 E0 03 FD":
@@ -45,11 +51,11 @@ QByteArray icomFramesFromTo(const QByteArray& read, quint8 from, quint8 to);
 // point, leading zeros dropped, the rest after it ("0014074000" -> "14.074000").
 QString icomDigitsToMhzText(const QString& digits);
 
-// The newest complete frequency frame with `dataBytes` data bytes (5, or 4 for the IC-735,
-// whose eight digits are read as hundredths of the frequency text). Digits that are not
-// decimal change nothing.
+// The newest whole frequency frame (icomAnswerIsWhole) with `dataBytes` data bytes (5, or
+// 4 for the IC-735, whose eight digits are read as hundredths of the frequency text).
 bool parseIcomFrequency(const QByteArray& reply, int dataBytes, RigReport& report);
-// The newest complete mode frame with one or two data bytes: 03 is CW, any other phone.
+// The newest whole mode frame (one or two data bytes, the mode and the filter, each in
+// BCD as the radio codes them): 03 is CW, any other phone.
 // Each decoder says whether it found its answer.
 // How much of what was read ends before a frame still open (begun by FE, its FD not yet
 // come): the whole frames, and the noise between them.

@@ -44,17 +44,20 @@ public:
         return inTurn(r, toggle, 17, [](const QString& s) { return hexPairsToBytes(s, 6); });
     }
     qsizetype wholeReplies(const QByteArray& read, quint8) const override { return icomWholeFrames(read); }
-    // A request is answered by a frame of the radio it went to, to the program, with its
-    // command and data: the request heard back on the line, another radio's frame or a late
-    // answer to the other command answers nothing.
-    void takeAnswers(const QByteArray& replies, bool answered, RepliesDue& due) const override
+    // A request is answered by a whole frame of the radio it went to, to the program, with
+    // its command and data: the request heard back on the line, another radio's frame, a
+    // late answer to the other command or a damaged frame answers nothing.
+    void takeAnswers(const QByteArray& replies, bool answered, const RigRequests&, RepliesDue& due) const override
     {
         std::erase_if(due.answers, [&](const QByteArray& request) {
             if (request.size() < 6 || !request.startsWith("\xFE\xFE"))
                 return answered; // no frame: any answer of the radio answers it
+            const auto command = quint8(request[4]);
             const QByteArray theirs = icomFramesFromTo(replies, quint8(request[2]), quint8(request[3]));
-            const std::vector<QByteArray> frames = icomFrames(theirs, quint8(request[4]));
-            return std::any_of(frames.begin(), frames.end(), [](const QByteArray& data) { return !data.isEmpty(); });
+            const std::vector<QByteArray> frames = icomFrames(theirs, command);
+            return std::any_of(frames.begin(), frames.end(), [&](const QByteArray& data) {
+                return icomAnswerIsWhole(command, data, m_options.frequencyBytes);
+            });
         });
     }
     // Only what our radio (the address in the request) says to the program is read.

@@ -2,6 +2,8 @@
 
 #include "rig/RigText.h"
 
+#include <algorithm>
+
 namespace {
 
 QByteArray marker(const QString& request, int length) { return request.left(length).toLatin1(); }
@@ -12,6 +14,19 @@ bool readFrequency(const QByteArray& reply, qsizetype at, int digits, RigReport&
     if (mhz)
         report.frequency = *mhz;
     return mhz.has_value();
+}
+
+bool isDigit(char c) { return c >= '0' && c <= '9'; }
+
+// The characters of an information reply between "IF" and ";".
+constexpr qsizetype InformationFields = 35;
+
+// A reply in its own form: the marker at its start, then exactly `field` characters, then
+// ";" and nothing more. A reply cut short, run into the next one, or with a byte lost or
+// added is none.
+bool isReply(const QByteArray& reply, const QByteArray& marker, qsizetype field)
+{
+    return reply.size() == marker.size() + field + 1 && reply.startsWith(marker) && reply.endsWith(';');
 }
 
 QString modeFrom(char code, bool cwReverseToo)
@@ -25,52 +40,50 @@ bool parseKenwoodFrequency(const QByteArray& reply, const RigRequests& requests,
 {
     if (requests.frequency.size() < 3)
         return false;
-    const qsizetype p = reply.indexOf(marker(requests.frequency, 2));
-    if (p < 0 || reply.size() <= p + 13)
-        return false;
-    return readFrequency(reply, p + 2, 11, report);
+    const QByteArray r = withoutLeadingBlanks(reply);
+    return isReply(r, marker(requests.frequency, 2), 11) && readFrequency(r, 2, 11, report);
 }
 
 bool parseKenwoodMode(const QByteArray& reply, RigReport& report)
 {
-    const qsizetype p = reply.indexOf("MD");
-    if (p < 0 || reply.size() <= p + 2)
+    const QByteArray r = withoutLeadingBlanks(reply);
+    if (!isReply(r, "MD", 1) || !isDigit(r[2]))
         return false;
-    report.mode = modeFrom(reply[p + 2], true);
+    report.mode = modeFrom(r[2], true);
     return true;
 }
 
 bool parseKenwoodIfReply(const QByteArray& reply, RigReport& report)
 {
-    const qsizetype p = reply.indexOf("IF");
-    if (p < 0 || reply.size() <= p + 13 || !readFrequency(reply, p + 2, 11, report))
+    const QByteArray r = withoutLeadingBlanks(reply);
+    if (!isReply(r, "IF", InformationFields))
         return false;
-    if (reply.size() <= p + 29)
-        return true;
-    const char mode = reply[p + 29];
-    report.mode = modeFrom(mode, false);
-    if (mode < '0' || mode > '9' || reply.size() <= p + 30)
-        return true;
-    const char vfo = reply[p + 30];
-    if (vfo >= '0' && vfo <= '9')
-        report.kenwoodVfoCode = quint8(vfo - '0');
+    // Every field holds digits, blanks or a sign; the mode and the VFO are one digit each.
+    const bool fields = std::all_of(r.begin() + 2, r.end() - 1, [](char c) {
+        return isDigit(c) || c == ' ' || c == '+' || c == '-';
+    });
+    if (!fields || !isDigit(r[29]) || !isDigit(r[30]) || !readFrequency(r, 2, 11, report))
+        return false;
+    report.mode = modeFrom(r[29], false);
+    report.kenwoodVfoCode = quint8(r[30] - '0');
     return true;
 }
 
 bool parseFtdx9000Reply(const QByteArray& reply, const RigRequests& requests, RigReport& report)
 {
-    bool read = false;
+    const QByteArray r = withoutLeadingBlanks(reply);
     const QByteArray frequencyMarker = marker(requests.frequency, 2);
-    const qsizetype f = frequencyMarker.isEmpty() ? -1 : reply.indexOf(frequencyMarker);
-    if (f >= 0 && reply.size() >= f + 10)
-        read = readFrequency(reply, f + 2, 8, report);
+    if (!frequencyMarker.isEmpty() && isReply(r, frequencyMarker, 8))
+        return readFrequency(r, 2, 8, report);
+    // The radio's mode codes run past 9 in upper-case hex digits ("MD0C;").
     const QByteArray modeMarker = marker(requests.mode, 3);
-    const qsizetype m = modeMarker.isEmpty() ? -1 : reply.indexOf(modeMarker);
-    if (m >= 0 && reply.size() > m + 3) {
-        report.mode = modeFrom(reply[m + 3], false);
-        read = true;
-    }
-    return read;
+    if (modeMarker.isEmpty() || !isReply(r, modeMarker, 1))
+        return false;
+    const char code = r[modeMarker.size()];
+    if (!isDigit(code) && !(code >= 'A' && code <= 'F'))
+        return false;
+    report.mode = modeFrom(code, false);
+    return true;
 }
 
 namespace {

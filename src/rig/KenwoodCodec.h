@@ -9,9 +9,11 @@
 //   set       "FA00014074000;"  "MD3;"                           FTdx9000: "FA14074000;" "MD03;"
 //
 // Mode digits: 1 LSB, 2 USB, 3 CW, 4 FM, 5 AM, 6 FSK/RTTY, 7 CW-R (FTdx9000: 7 CW-R too).
-// The decoders look for their marker anywhere in what was read, so a stray piece of an
-// earlier reply does no harm; a marker without its whole field changes nothing. Each says
-// whether it read its field.
+// Each decoder reads one reply (through its ";"; blanks and line ends an interface puts
+// before it do not count) and only in its whole form: the marker at the reply's start,
+// exactly the characters of its fields, and ";". Anything else, a reply cut short, run into
+// the next one, with a byte lost, added or replaced by one its field cannot hold, is a
+// damaged reply and changes nothing. Each says whether it read its reply.
 // Numbers may come padded with leading blanks in place of zeros.
 
 #include "rig/RigReport.h"
@@ -19,14 +21,15 @@
 #include <QByteArray>
 #include <optional>
 
-// "FA" (the first two characters of the frequency request) and the 11 digits after it;
-// the field must be followed by at least one more character.
+// "FA" (the first two characters of the frequency request), 11 digits, ";".
 bool parseKenwoodFrequency(const QByteArray& reply, const RigRequests& requests, RigReport& report);
-// "MD" and one character: "3" or "7" CW, any other PH.
+// "MD", one digit, ";": "3" or "7" CW, any other PH.
 bool parseKenwoodMode(const QByteArray& reply, RigReport& report);
-// "IF": the frequency, then the mode ("3" CW, other PH) and the VFO digit when present.
+// "IF", its 35 characters of fixed fields (digits, blanks, a sign), ";": the frequency, the
+// mode at offset 29 ("3" CW, any other digit PH) and the VFO digit at 30.
 bool parseKenwoodIfReply(const QByteArray& reply, RigReport& report);
-// "FA" and 8 digits, then "MD0" and one character ("3" CW, other PH).
+// Either "FA" + 8 digits + ";" or "MD0" + one mode code (a digit or "A" to "F") + ";"
+// ("3" CW, any other PH); the markers are the requests' first two and three characters.
 bool parseFtdx9000Reply(const QByteArray& reply, const RigRequests& requests, RigReport& report);
 
 // Each set-frequency command is nothing for a frequency its field cannot carry (not above

@@ -2,69 +2,48 @@
 
 #include "rig/KenwoodCodec.h"
 
-#include <algorithm>
-
 using namespace rigframes;
 
 namespace {
 
-// The radio's refusals of a command it could not take: an answer all the same.
-bool isRefusal(const QByteArray& reply) { return reply == "?" || reply == "E" || reply == "O"; }
+QByteArray frequencyMarker(const RigRequests& r) { return r.frequency.size() >= 3 ? r.frequency.left(2).toLatin1() : QByteArray(); }
 
 // The radios whose replies end with ";". A query ("FA;") is answered by a reply that starts
-// with its letters and carries more ("FA00014074000;"), or refused ("?;"). A radio in
-// auto-information mode also sends lines unasked ("IF...;" as its dial turns), and some
-// interfaces hear the program's own query back ("FA;"): neither answers the query, and the
-// query heard back is not read as a reply ("MD;" would read as a mode of phone).
-class SemicolonDriver : public RigDriver {
+// with its letters and carries more ("FA00014074000;"), or refused ("?;", "E;", "O;"). A
+// radio in auto-information mode also sends lines unasked ("IF...;" as its dial turns), and
+// some interfaces hear the program's own query back ("FA;"): neither answers the query, and
+// the query heard back is not read as a reply ("MD;" would read as a mode of phone).
+class SemicolonDriver : public TextLineDriver {
 public:
-    qsizetype wholeReplies(const QByteArray& read, quint8) const override { return throughLast(read, ';'); }
-    std::vector<QByteArray> repliesAsked(const QByteArray& request) const override { return commandsOf(request, ';'); }
-    void takeAnswers(const QByteArray& replies, bool, RepliesDue& due) const override
-    {
-        takeTextAnswers(replies, ';', due, [](const QByteArray& reply, const QByteArray& command) {
-            const QByteArray answer = withoutLeadingBlanks(reply);
-            return isRefusal(answer) || (answer.size() > command.size() && answer.startsWith(command));
-        });
-    }
+    SemicolonDriver() : TextLineDriver(';') {}
+
+protected:
+    bool isRefusal(const QByteArray& line) const override { return line == "?" || line == "E" || line == "O"; }
 };
 
-// Decodes each reply on its own (eachReply), leaving out the queries heard back.
-template <class Decode>
-bool decodeAnswers(const QByteArray& replies, const RigRequests& r, Decode decode)
-{
-    const std::vector<QByteArray> queries = commandsOf(bothAsTyped(r), ';');
-    return eachReply(replies, ';', [&](const QByteArray& reply) {
-        const QByteArray bare = withoutLeadingBlanks(reply);
-        if (bare.endsWith(';') && std::find(queries.begin(), queries.end(), bare.chopped(1)) != queries.end())
-            return false;
-        return decode(reply);
-    });
-}
-
-bool decodeFaAndMd(const QByteArray& replies, const RigRequests& r, RigReport& report)
-{
-    return decodeAnswers(replies, r, [&](const QByteArray& reply) {
-        const bool frequency = parseKenwoodFrequency(reply, r, report);
-        return parseKenwoodMode(reply, report) || frequency;
-    });
-}
-
-class KenwoodDriver final : public SemicolonDriver {
+// The radios asked "FA;" and "MD;".
+class FaAndMdDriver : public SemicolonDriver {
 public:
-    RigTypeDefaults defaults() const override { return lineDefaults("4800", "2", "FA;", "MD;", false); }
     std::optional<QByteArray> pollRequest(const RigRequests& r, quint8&) const override { return bothAsTyped(r); }
-    bool decode(const QByteArray& reply, const RigRequests& r, quint8, RigReport& report) const override
-    {
-        return decodeFaAndMd(reply, r, report);
-    }
-    std::optional<QByteArray> frequencyCommand(float mhz, const RigRequests& r, const RigReport&) const override
-    {
-        return kenwoodFrequencyCommand(mhz, r);
-    }
     std::optional<QByteArray> modeCommand(const QString& mode, const RigRequests&) const override
     {
         return kenwoodModeCommand(mode);
+    }
+
+protected:
+    bool decodeLine(const QByteArray& line, const RigRequests& r, RigReport& report) const override
+    {
+        return parseKenwoodFrequency(line, r, report) || parseKenwoodMode(line, report);
+    }
+    std::vector<QByteArray> replyMarkers(const RigRequests& r) const override { return {frequencyMarker(r), "MD"}; }
+};
+
+class KenwoodDriver final : public FaAndMdDriver {
+public:
+    RigTypeDefaults defaults() const override { return lineDefaults("4800", "2", "FA;", "MD;", false); }
+    std::optional<QByteArray> frequencyCommand(float mhz, const RigRequests& r, const RigReport&) const override
+    {
+        return kenwoodFrequencyCommand(mhz, r);
     }
 };
 
@@ -72,10 +51,6 @@ class KenwoodIfDriver final : public SemicolonDriver {
 public:
     RigTypeDefaults defaults() const override { return lineDefaults("4800", "2", "IF;", "", false); }
     std::optional<QByteArray> pollRequest(const RigRequests& r, quint8&) const override { return bothAsTyped(r); }
-    bool decode(const QByteArray& reply, const RigRequests& r, quint8, RigReport& report) const override
-    {
-        return decodeAnswers(reply, r, [&](const QByteArray& one) { return parseKenwoodIfReply(one, report); });
-    }
     std::optional<QByteArray> frequencyCommand(float mhz, const RigRequests&, const RigReport& report) const override
     {
         return kenwood2FrequencyCommand(mhz, report);
@@ -84,25 +59,23 @@ public:
     {
         return kenwoodModeCommand(mode);
     }
+
+protected:
+    bool decodeLine(const QByteArray& line, const RigRequests&, RigReport& report) const override
+    {
+        return parseKenwoodIfReply(line, report);
+    }
+    std::vector<QByteArray> replyMarkers(const RigRequests&) const override { return {"IF"}; }
 };
 
-class ElecraftDriver final : public SemicolonDriver {
+class ElecraftDriver final : public FaAndMdDriver {
 public:
     RigTypeDefaults defaults() const override { return lineDefaults("4800", "2", "FA;", "MD;", false); }
-    std::optional<QByteArray> pollRequest(const RigRequests& r, quint8&) const override { return bothAsTyped(r); }
-    bool decode(const QByteArray& reply, const RigRequests& r, quint8, RigReport& report) const override
-    {
-        return decodeFaAndMd(reply, r, report);
-    }
     // The radio needs a second after its mode change before it takes a frequency.
     std::vector<int> frequencyPausesMs() const override { return {205, 1000}; }
     std::optional<QByteArray> frequencyCommand(float mhz, const RigRequests&, const RigReport&) const override
     {
         return elecraftFrequencyCommand(mhz);
-    }
-    std::optional<QByteArray> modeCommand(const QString& mode, const RigRequests&) const override
-    {
-        return kenwoodModeCommand(mode);
     }
 };
 
@@ -121,10 +94,6 @@ public:
     {
         return inTurn(r, toggle, 2, [](const QString& s) { return std::optional(s.toLatin1()); });
     }
-    bool decode(const QByteArray& reply, const RigRequests& r, quint8, RigReport& report) const override
-    {
-        return decodeAnswers(reply, r, [&](const QByteArray& one) { return parseFtdx9000Reply(one, r, report); });
-    }
     std::optional<QByteArray> frequencyCommand(float mhz, const RigRequests& r, const RigReport&) const override
     {
         return ftdx9000FrequencyCommand(mhz, r);
@@ -132,6 +101,16 @@ public:
     std::optional<QByteArray> modeCommand(const QString& mode, const RigRequests& r) const override
     {
         return ftdx9000ModeCommand(mode, r);
+    }
+
+protected:
+    bool decodeLine(const QByteArray& line, const RigRequests& r, RigReport& report) const override
+    {
+        return parseFtdx9000Reply(line, r, report);
+    }
+    std::vector<QByteArray> replyMarkers(const RigRequests& r) const override
+    {
+        return {r.frequency.left(2).toLatin1(), r.mode.left(3).toLatin1()};
     }
 };
 

@@ -20,12 +20,58 @@ std::vector<QByteArray> commandsOf(const QByteArray& request, char terminator)
     return commands;
 }
 
-QByteArray withoutLeadingBlanks(const QByteArray& reply)
+std::vector<QByteArray> TextLineDriver::queries(const RigRequests& requests) const
 {
-    qsizetype at = 0;
-    while (at < reply.size() && quint8(reply[at]) <= ' ')
-        ++at;
-    return reply.mid(at);
+    std::vector<QByteArray> all;
+    for (const QString& request : {requests.frequency, requests.mode})
+        for (QByteArray& command : commandsOf(request.toLatin1(), m_terminator))
+            all.push_back(std::move(command));
+    return all;
+}
+
+bool TextLineDriver::isWholeLine(const QByteArray& bare, const RigRequests& requests) const
+{
+    RigReport scratch;
+    return decodeLine(bare + m_terminator, requests, scratch);
+}
+
+bool TextLineDriver::decode(const QByteArray& replies, const RigRequests& requests, quint8, RigReport& report) const
+{
+    const std::vector<QByteArray> asked = queries(requests);
+    return eachReply(replies, m_terminator, [&](const QByteArray& line) {
+        const QByteArray bare = withoutLeadingBlanks(line);
+        if (bare.endsWith(m_terminator) && std::find(asked.begin(), asked.end(), bare.chopped(1)) != asked.end())
+            return false; // a query heard back
+        return decodeLine(line, requests, report);
+    });
+}
+
+void TextLineDriver::takeAnswers(const QByteArray& replies, bool, const RigRequests& requests, RepliesDue& due) const
+{
+    const std::vector<QByteArray> markers = replyMarkers(requests);
+    takeTextAnswers(replies, m_terminator, due, [&](const QByteArray& reply, const QByteArray& query) {
+        const QByteArray line = withoutLeadingBlanks(reply);
+        if (isRefusal(line))
+            return true;
+        const QByteArray start = answerTo(query);
+        if (line.size() <= start.size() || !line.startsWith(start))
+            return false;
+        const bool read = std::any_of(markers.begin(), markers.end(), [&](const QByteArray& marker) {
+            return !marker.isEmpty() && line.startsWith(marker);
+        });
+        return !read || isWholeLine(line, requests);
+    });
+}
+
+bool TextLineDriver::beginsWhole(const QByteArray& read, const RigRequests& requests) const
+{
+    const qsizetype end = read.indexOf(m_terminator);
+    if (end < 0)
+        return true;
+    const QByteArray first = withoutLeadingBlanks(read.left(end));
+    const std::vector<QByteArray> asked = queries(requests);
+    return isRefusal(first) || std::find(asked.begin(), asked.end(), first) != asked.end()
+           || isWholeLine(first, requests);
 }
 
 RigTypeDefaults lineDefaults(const char* baud, const char* stopBits, const QString& frequencyRequest,

@@ -7,6 +7,7 @@
 // YaesuDriver, TenTecDriver), the codecs themselves being plain functions.
 
 #include "rig/RigReport.h"
+#include "rig/RigText.h"
 
 #include <QByteArray>
 #include <QString>
@@ -34,9 +35,11 @@ struct RigTypeDefaults {
     bool noteAtLoad = false;
 };
 
-// The replies a request waits for: the answers not come yet, and, on a line heard carrying
-// the program's queries back (kept from one request to the next), the queries not yet heard
-// back. The request is answered once neither waits.
+// The replies a request waits for: the answers not come yet, and, once the line has carried
+// one of this request's queries back, the queries not yet heard back. The request is
+// answered once neither waits. Whether the line carries the queries back is learnt anew
+// for each request: a reply that a burst of noise cut down to a query's letters ("MD3;" to
+// "MD;") reads as a query heard back, and kept, it would hold every later request up.
 struct RepliesDue {
     std::vector<QByteArray> answers;
     std::vector<QByteArray> unheard;
@@ -46,6 +49,7 @@ struct RepliesDue {
     {
         unheard = asked;
         answers = std::move(asked);
+        lineEchoes = false;
     }
     bool done() const { return answers.empty() && (!lineEchoes || unheard.empty()); }
 };
@@ -94,17 +98,24 @@ public:
     // Takes off `due` the replies asked for that the whole replies of one read answer,
     // `answered` being what decode said of them. Only an answer to what was asked counts:
     // what the radio says unasked, or the request heard back on the line, answers nothing.
-    // A family whose replies name nothing (a block read by position) counts a read that held
-    // an answer as the reply asked for.
-    virtual void takeAnswers(const QByteArray& /*replies*/, bool answered, RepliesDue& due) const
+    // A damaged reply answers nothing. A family whose replies name nothing (a block read by
+    // position) counts a read that held an answer as the reply asked for.
+    virtual void takeAnswers(const QByteArray& /*replies*/, bool answered, const RigRequests& /*requests*/,
+                             RepliesDue& due) const
     {
         if (answered && !due.answers.empty())
             due.answers.erase(due.answers.begin());
     }
 
+    // Whether what was read, an unfinished reply left from before the last request in front,
+    // begins with a reply in its whole form or with a query heard back: where that request's
+    // replies begin. When it does not, the bytes left from before the request are dropped.
+    // A family without terminated replies keeps them (true).
+    virtual bool beginsWhole(const QByteArray& /*read*/, const RigRequests& /*requests*/) const { return true; }
+
     // Reads the whole replies of one read tick; the toggle as the send tick left it (1: the
-    // frequency was asked). Writes only what the reply holds, and says whether it held an
-    // answer of the radio.
+    // frequency was asked). Writes only what a reply in its whole form holds (a damaged
+    // reply changes nothing), and says whether any such reply held an answer of the radio.
     virtual bool decode(const QByteArray& reply, const RigRequests& requests, quint8 toggle,
                         RigReport& report) const = 0;
 
@@ -142,9 +153,6 @@ std::optional<QByteArray> inTurn(const RigRequests& r, quint8& toggle, qsizetype
     toggle = toggle == 0 ? 1 : 0;
     return bytes;
 }
-
-// What came before a reply on the line: blanks and line ends some interfaces add.
-QByteArray withoutLeadingBlanks(const QByteArray& reply);
 
 // Text replies end with a terminator: what follows the last one is a reply not yet whole.
 inline qsizetype throughLast(const QByteArray& read, char terminator) { return read.lastIndexOf(terminator) + 1; }
@@ -201,6 +209,46 @@ bool eachReply(const QByteArray& replies, char terminator, Decode decode)
     }
     return answered;
 }
+
+// The radios whose replies are text lines ending in a terminator (";" for the Kenwood
+// family, CR for the Orion): each line is read on its own, and a line counts only in its
+// whole form, which the family's decodeLine knows. The queries heard back on the line are
+// never read as replies.
+class TextLineDriver : public RigDriver {
+public:
+    explicit TextLineDriver(char terminator) : m_terminator(terminator) {}
+
+    qsizetype wholeReplies(const QByteArray& read, quint8) const override { return throughLast(read, m_terminator); }
+    std::vector<QByteArray> repliesAsked(const QByteArray& request) const override
+    {
+        return commandsOf(request, m_terminator);
+    }
+    // A line answers a query when the radio refused the query, or when it starts with the
+    // query's answer (answerTo) and carries more; a line of a kind the decoders read
+    // (replyMarkers) only when it is whole.
+    void takeAnswers(const QByteArray& replies, bool answered, const RigRequests& requests,
+                     RepliesDue& due) const override;
+    bool beginsWhole(const QByteArray& read, const RigRequests& requests) const override;
+    bool decode(const QByteArray& replies, const RigRequests& requests, quint8 toggle,
+                RigReport& report) const override;
+
+protected:
+    // Reads one line (through its terminator) in its whole form; false for anything else.
+    virtual bool decodeLine(const QByteArray& line, const RigRequests& requests, RigReport& report) const = 0;
+    // How the answer to a query begins: the query itself ("FA" answered "FA00014074000").
+    virtual QByteArray answerTo(const QByteArray& query) const { return query; }
+    // A line by which the radio refuses a query it could not take: an answer all the same.
+    virtual bool isRefusal(const QByteArray& /*line*/) const { return false; }
+    // How the lines the decoders read begin.
+    virtual std::vector<QByteArray> replyMarkers(const RigRequests& requests) const = 0;
+
+private:
+    // The queries of the requests, as the line may carry them back.
+    std::vector<QByteArray> queries(const RigRequests& requests) const;
+    bool isWholeLine(const QByteArray& bare, const RigRequests& requests) const;
+
+    char m_terminator;
+};
 
 // A block read by position is whole once it reaches the last byte its decoder reads.
 inline qsizetype blockOf(const QByteArray& read, qsizetype length) { return read.size() >= length ? read.size() : 0; }

@@ -222,7 +222,7 @@ void RigPoller::takeReply(const QByteArray& reply)
 {
     const bool answered = m_driver->decode(reply, requests, RigRequestToggle, report);
     if (m_driver->usesPort()) {
-        m_driver->takeAnswers(reply, answered, m_due);
+        m_driver->takeAnswers(reply, answered, requests, m_due);
         if (answered) {
             m_answered = true;
             noteReply(true);
@@ -270,18 +270,13 @@ QByteArray RigPoller::takeWholeReplies(const QByteArray& bytes)
     }
     qsizetype whole = m_driver->wholeReplies(read, RigRequestToggle);
     // Bytes left unfinished before the request was sent, in front of the first reply after
-    // it: the start of that reply, cut by a tick, or noise (a line broken off) that would
-    // spoil it. Whichever reading answers more of what was asked is taken.
+    // it: the start of that reply, cut by a tick, or what is left of a reply broken off
+    // (noise), which would spoil it. Unless they make a whole reply with what follows, they
+    // are dropped: the bytes after them begin this request's replies.
     if (m_staleTail > 0 && whole > 0) {
-        if (whole > m_staleTail) {
-            RepliesDue asRead = m_due;
-            RepliesDue without = m_due;
-            m_driver->takeAnswers(read.left(whole), true, asRead);
-            m_driver->takeAnswers(read.mid(m_staleTail, whole - m_staleTail), true, without);
-            if (without.answers.size() < asRead.answers.size()) {
-                read.remove(0, m_staleTail);
-                whole -= m_staleTail;
-            }
+        if (whole > m_staleTail && !m_driver->beginsWhole(read, requests)) {
+            read.remove(0, m_staleTail);
+            whole -= m_staleTail;
         }
         m_staleTail = 0;
     }

@@ -63,6 +63,14 @@ float hertzToMhz(quint64 hertz)
     return float(double(tens) / 100000.0);
 }
 
+QByteArray withoutLeadingBlanks(const QByteArray& reply)
+{
+    qsizetype at = 0;
+    while (at < reply.size() && quint8(reply[at]) <= ' ')
+        ++at;
+    return reply.mid(at);
+}
+
 std::optional<float> hertzDigitsToMhz(const QByteArray& field)
 {
     QByteArrayView digits(field);

@@ -25,6 +25,10 @@ QChar nibbleToHexDigit(int nibble);
 // "0" to "9", "A" to "F" and "a" to "f" as 0 to 15; -1 for any other character.
 int hexDigitValue(QChar c);
 
+// One reply without what some interfaces put on the line before it (blanks, line ends,
+// other control bytes): every byte up to the first above the blank.
+QByteArray withoutLeadingBlanks(const QByteArray& reply);
+
 // A reply field of decimal digits in hertz, in MHz rounded to 10 Hz (halves to the even
 // digit), as a single-precision value. Radios pad the field with leading blanks in place of
 // zeros; nothing unless the rest is all digits, at least one.

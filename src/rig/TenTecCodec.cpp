@@ -1,15 +1,34 @@
 #include "rig/TenTecCodec.h"
 
+#include "core/NumberFormat.h"
 #include "core/RecordFile.h"
 #include "platform/DiskFile.h"
 #include "platform/FileLookup.h"
 #include "rig/RigText.h"
 
 #include <algorithm>
+#include <limits>
+
+namespace {
+
+bool isDigit(char c) { return c >= '0' && c <= '9'; }
+
+} // namespace
+
+qsizetype tenTecPanelReplyLength(const QByteArray& read, bool frequency)
+{
+    if (frequency)
+        return read.size() >= 6 ? 6 : 0;
+    // "M", the main mode digit and, from most radios, the sub receiver's, then CR.
+    for (const qsizetype end : {2, 3})
+        if (read.size() > end && read[end] == '\r')
+            return end + 1;
+    return read.size() >= 4 ? 4 : 0;
+}
 
 bool parseTenTecPanelFrequency(const QByteArray& reply, RigReport& report)
 {
-    if (reply.size() < 5)
+    if (reply.size() < 6 || reply[0] != 'A' || reply[5] != '\r')
         return false;
     report.frequency = hertzToMhz(bytesToHexDigits(reply.mid(1, 4)).toULongLong(nullptr, 16));
     return true;
@@ -17,7 +36,9 @@ bool parseTenTecPanelFrequency(const QByteArray& reply, RigReport& report)
 
 bool parseTenTecPanelMode(const QByteArray& reply, RigReport& report)
 {
-    if (reply.size() < 3)
+    const qsizetype length = tenTecPanelReplyLength(reply, false);
+    if (length == 0 || reply[0] != 'M' || reply[length - 1] != '\r'
+        || !std::all_of(reply.begin() + 1, reply.begin() + length - 1, isDigit))
         return false;
     const int mode = quint8(reply[1]) & 0x0F;
     if (mode == 3)
@@ -46,13 +67,10 @@ std::optional<QByteArray> tenTecPanelFrequencyCommand(float mhz)
 
 bool parseOrionFrequency(const QByteArray& reply, RigReport& report)
 {
-    const qsizetype p = reply.indexOf("@AF");
-    if (p < 0)
+    const QByteArray r = withoutLeadingBlanks(reply);
+    if (r.size() != 3 + OrionFrequencyDigits + 1 || !r.startsWith("@AF") || !r.endsWith('\r'))
         return false;
-    const qsizetype end = reply.indexOf('\r', p);
-    if (end < 0)
-        return false;
-    const auto mhz = hertzDigitsToMhz(reply.mid(p + 3, end - p - 3));
+    const auto mhz = hertzDigitsToMhz(r.mid(3, OrionFrequencyDigits));
     if (mhz)
         report.frequency = *mhz;
     return mhz.has_value();
@@ -60,10 +78,10 @@ bool parseOrionFrequency(const QByteArray& reply, RigReport& report)
 
 bool parseOrionMode(const QByteArray& reply, RigReport& report)
 {
-    const qsizetype p = reply.indexOf("@RMM");
-    if (p < 0 || reply.size() <= p + 4)
+    const QByteArray r = withoutLeadingBlanks(reply);
+    if (r.size() != 6 || !r.startsWith("@RMM") || !isDigit(r[4]) || r[5] != '\r')
         return false;
-    const char mode = reply[p + 4];
+    const char mode = r[4];
     report.mode = mode == '2' || mode == '3' ? QStringLiteral("CW") : QStringLiteral("PH");
     return true;
 }
@@ -77,16 +95,22 @@ std::optional<QByteArray> orionFrequencyCommand(float mhz)
 
 bool readPegasusFile(const QString& folder, RigReport& report)
 {
-    auto reader = RecordReader::fromFile(FileLookup::resolve(folder, QStringLiteral("PEGASUS.OUT")));
-    if (!reader)
+    // The outside program may be writing the file as it is read: only a whole record, a
+    // number above 0 and a quoted text ended by a line end, is taken.
+    QByteArray data;
+    if (!DiskFile::readWhole(FileLookup::resolve(folder, QStringLiteral("PEGASUS.OUT")), &data)
+        || !data.endsWith('\n') || !data.trimmed().endsWith('"'))
         return false;
-    float mhz = 0;
-    if (!reader->readSingle(mhz))
-        return false;
-    report.frequency = mhz;
+    RecordReader reader(data);
+    QString number;
     QString mode;
-    if (reader->readText(mode))
-        report.mode = mode.isEmpty() || mode == QLatin1String("CW") ? mode : QStringLiteral("PH");
+    if (!reader.readText(number) || !reader.readText(mode) || reader.lastValueUnclosed() || !reader.onlyLineEndsLeft())
+        return false;
+    const auto mhz = parsePlainNumber(number.trimmed());
+    if (!mhz || !(*mhz > 0) || *mhz > double(std::numeric_limits<float>::max()))
+        return false;
+    report.frequency = float(*mhz);
+    report.mode = mode.isEmpty() || mode == QLatin1String("CW") ? mode : QStringLiteral("PH");
     return true;
 }
 

@@ -11,7 +11,7 @@
 // The replies are read by position from the first byte read.
 //
 // Orion, every line ending in a carriage return:
-//   request "?AF"   reply "@AF" + Hz as decimal digits, below 10 MHz after a blank
+//   request "?AF"   reply "@AF" + Hz as eight decimal digits, below 10 MHz after a blank
 //                   ("@AF 7030000")                             set "*AF" + MHz ("*AF7.03")
 //   request "?RMM"  reply "@RMM" + mode digit (2 or 3 CW, other phone)
 //   "X" wakes the radio's interface after the port opens.
@@ -25,15 +25,25 @@
 #include <QByteArray>
 #include <QString>
 
-// Each decoder says whether it read its answer.
-// Bytes 2 to 5 as the frequency; fewer than 5 bytes change nothing.
+// Each decoder reads a reply only in its whole form and says whether it did; anything else
+// (cut short, a byte lost or added, a mark replaced) is a damaged reply and changes
+// nothing. What the protocol carries without marks or checks (the four frequency bytes)
+// cannot be told from the radio's own.
+// How many bytes from the start of what was read make the reply to the frequency query
+// (6) or to the mode query (the CR at byte 3 or 4); 0 while it is not yet that long.
+qsizetype tenTecPanelReplyLength(const QByteArray& read, bool frequency);
+// "A", the four frequency bytes (bytes 2 to 5), CR.
 bool parseTenTecPanelFrequency(const QByteArray& reply, RigReport& report);
-// The low half of byte 2; fewer than 3 bytes change nothing.
+// "M", one or two mode digits, CR: the low half of byte 2.
 bool parseTenTecPanelMode(const QByteArray& reply, RigReport& report);
 // "*A" + whole hertz (as single precision holds them) in four bytes + CR; nothing for a
 // frequency four bytes cannot carry.
 std::optional<QByteArray> tenTecPanelFrequencyCommand(float mhz);
 
+// The Orion's frequency field: eight characters, digits after leading blanks.
+constexpr qsizetype OrionFrequencyDigits = 8;
+// One line each, through its CR, in its whole form: "@AF" + the eight characters + CR, and
+// "@RMM" + one digit + CR.
 bool parseOrionFrequency(const QByteArray& reply, RigReport& report);
 bool parseOrionMode(const QByteArray& reply, RigReport& report);
 // "*AF" + the frequency in MHz with at most seven significant digits + CR; nothing for a
@@ -41,7 +51,9 @@ bool parseOrionMode(const QByteArray& reply, RigReport& report);
 std::optional<QByteArray> orionFrequencyCommand(float mhz);
 
 // Reads the frequency and the mode from PEGASUS.OUT in the folder; a mode other than "CW"
-// becomes "PH". A missing or short file keeps what could be read.
+// becomes "PH". Only a whole record counts: a number above 0, then a quoted text, then a
+// line end. A missing file, or one the other program is still writing (cut short),
+// changes nothing.
 bool readPegasusFile(const QString& folder, RigReport& report);
 // Writes PEGASUS.IN; failures are not reported.
 void writePegasusFile(const QString& folder, float mhz, const QString& mode);

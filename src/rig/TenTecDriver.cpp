@@ -17,10 +17,9 @@ public:
     {
         return inTurn(r, toggle, 7, [](const QString& s) { return hexPairsToBytes(s, 3); });
     }
-    // The frequency's block reaches byte 5, the mode's byte 3.
     qsizetype wholeReplies(const QByteArray& read, quint8 toggle) const override
     {
-        return blockOf(read, toggle == 1 ? 5 : 3);
+        return tenTecPanelReplyLength(read, toggle == 1) > 0 ? read.size() : 0;
     }
     bool decode(const QByteArray& reply, const RigRequests&, quint8 toggle, RigReport& report) const override
     {
@@ -33,8 +32,11 @@ public:
     std::optional<QByteArray> modeCommand(const QString&, const RigRequests&) const override { return std::nullopt; }
 };
 
-class OrionDriver final : public RigDriver {
+// A query ("?AF") is answered by a line that starts with its letters after "@" and carries
+// more ("@AF14074000"); the query heard back answers nothing.
+class OrionDriver final : public TextLineDriver {
 public:
+    OrionDriver() : TextLineDriver('\r') {}
     bool hardwareHandshaking() const override { return true; }
     // Wakes the radio's interface.
     QByteArray openingBytes() const override { return QByteArrayLiteral("X\r"); }
@@ -43,31 +45,23 @@ public:
     {
         return bothAsTyped(r, "\r");
     }
-    qsizetype wholeReplies(const QByteArray& read, quint8) const override { return throughLast(read, '\r'); }
-    // A query ("?AF") is answered by a line that starts with its letters after "@" and
-    // carries more ("@AF14074000"); the query heard back answers nothing.
-    std::vector<QByteArray> repliesAsked(const QByteArray& request) const override { return commandsOf(request, '\r'); }
-    void takeAnswers(const QByteArray& replies, bool, RepliesDue& due) const override
-    {
-        takeTextAnswers(replies, '\r', due, [](const QByteArray& reply, const QByteArray& command) {
-            if (!command.startsWith('?'))
-                return true; // no query of the radio's own form: any line answers it
-            const QByteArray answer = '@' + command.mid(1);
-            return reply.size() > answer.size() && reply.startsWith(answer);
-        });
-    }
-    bool decode(const QByteArray& reply, const RigRequests&, quint8, RigReport& report) const override
-    {
-        return eachReply(reply, '\r', [&](const QByteArray& one) {
-            const bool frequency = parseOrionFrequency(one, report);
-            return parseOrionMode(one, report) || frequency;
-        });
-    }
     std::optional<QByteArray> frequencyCommand(float mhz, const RigRequests&, const RigReport&) const override
     {
         return orionFrequencyCommand(mhz);
     }
     std::optional<QByteArray> modeCommand(const QString&, const RigRequests&) const override { return std::nullopt; }
+
+protected:
+    bool decodeLine(const QByteArray& line, const RigRequests&, RigReport& report) const override
+    {
+        return parseOrionFrequency(line, report) || parseOrionMode(line, report);
+    }
+    // A query not of the radio's own form is answered by any line.
+    QByteArray answerTo(const QByteArray& query) const override
+    {
+        return query.startsWith('?') ? '@' + query.mid(1) : QByteArray();
+    }
+    std::vector<QByteArray> replyMarkers(const RigRequests&) const override { return {"@AF", "@RMM"}; }
 };
 
 // Nothing goes over a port: each read tick reads the outside program's file, and tuning

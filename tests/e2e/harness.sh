@@ -148,6 +148,35 @@ e2e_seed_keying_on_com3()
         '""' '"3"' "\"$wpm\"" '""' '""' '"0"' 1 '"&H378"' 0 '"0"'
 }
 
+# ---- an ordinary user ----
+
+# The program started next runs as an ordinary user, as an operator's does, for a scenario
+# about files the operator may not write: root writes any file whatever its mode. Under root
+# the program runs with nobody's ids (setpriv, no other groups), the scenario's folders its
+# own; a test run by an ordinary user runs it as that user. An Xvfb started without
+# authorisation takes local clients of any user. Call after e2e_seed_work.
+E2E_RUN_AS=()
+E2E_OPERATOR=
+e2e_run_as_operator()
+{
+    E2E_OPERATOR="$(id -u):$(id -g)"
+    [ "$(id -u)" -eq 0 ] || return 0
+    e2e_require setpriv
+    local uid gid
+    uid=$(id -u nobody) && gid=$(id -g nobody) || e2e_fail "no user nobody to run the program as"
+    E2E_RUN_AS=(setpriv --reuid="$uid" --regid="$gid" --clear-groups)
+    if ! "${E2E_RUN_AS[@]}" test -x "$E2E_PROGRAM"; then
+        e2e_log "skipped: nobody cannot reach the program $E2E_PROGRAM (a folder on its way is closed to others)"
+        exit 77
+    fi
+    # The scenario's folder holds the program's sanitizer reports and runtime folder.
+    mkdir -p "$E2E_TMP/runtime" && chmod 700 "$E2E_TMP/runtime"
+    chown "$uid:$gid" "$E2E_TMP" "$E2E_TMP/runtime"
+    chown -R "$uid:$gid" "$E2E_WORK" "$E2E_HOME"
+    E2E_OPERATOR="$uid:$gid"
+    e2e_log "the program runs as nobody ($E2E_OPERATOR)"
+}
+
 # ---- the program ----
 
 e2e_start_program()
@@ -160,7 +189,7 @@ e2e_start_program()
         cd "$E2E_WORK" || exit 1
         # The real platform: the X display, the real dialogs; nothing of the headless tests.
         # A sanitized build writes each report to a file of its own, which fails the scenario.
-        exec env HOME="$E2E_HOME" XDG_CONFIG_HOME="$E2E_HOME/.config" XDG_RUNTIME_DIR="$E2E_TMP/runtime" \
+        exec "${E2E_RUN_AS[@]}" env HOME="$E2E_HOME" XDG_CONFIG_HOME="$E2E_HOME/.config" XDG_RUNTIME_DIR="$E2E_TMP/runtime" \
             TZ=UTC LC_ALL=C.UTF-8 QT_QPA_PLATFORM=xcb QT_ACCESSIBILITY=0 \
             ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}log_path=$E2E_TMP/sanitizer${E2E_PRELOAD:+:verify_asan_link_order=0}" \
             UBSAN_OPTIONS="${UBSAN_OPTIONS:+$UBSAN_OPTIONS:}print_stacktrace=1:log_path=$E2E_TMP/sanitizer" \
@@ -380,10 +409,10 @@ e2e_log_contact()
     e2e_key Return
 }
 
-# File > Export ADIF File with the proposed power, comment and file: the file lands in the
-# data folder (its path in E2E_ADIF); the closing message stays up for the caller to read.
+# File > Export ADIF File with the proposed power and comment, up to its "Save As" dialog,
+# which proposes a file in the data folder (its path in E2E_ADIF).
 E2E_ADIF=
-e2e_export_adif()
+e2e_open_adif_save_dialog()
 {
     e2e_key alt+f a
     e2e_wait_active "Please enter your transmitter output power."
@@ -391,9 +420,16 @@ e2e_export_adif()
     e2e_wait_active "Please enter a comment."
     e2e_key Return
     e2e_wait_active "Save As"
+    E2E_ADIF=$E2E_HOME/Documents/"Vexol Software"/Texas/TX.adi
+}
+
+# The ADIF export written to the proposed file; the closing message stays up for the caller
+# to read.
+e2e_export_adif()
+{
+    e2e_open_adif_save_dialog
     e2e_key Return
     e2e_wait_active "File Written Successfully."
-    E2E_ADIF=$E2E_HOME/Documents/"Vexol Software"/Texas/TX.adi
 }
 
 # Waits until log.txt holds a contact with the call (upper case), and shows the program still runs.

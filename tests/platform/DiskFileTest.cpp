@@ -15,9 +15,12 @@
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <optional>
+#include <pwd.h>
+#include <grp.h>
 #include <sys/file.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <thread>
 #include <unistd.h>
 
@@ -396,6 +399,123 @@ TEST_F(FullDisk, AppendAndRewriteFailCleanlyAndWorkOnceThereIsSpace)
     EXPECT_EQ(readBytes(path), log + Line);
     EXPECT_TRUE(DiskFile::replaceAtomically(path, Line));
     EXPECT_EQ(readBytes(path), Line);
+}
+
+// ---- files the operator may not write ----
+
+// Root may write any file whatever its mode, so these rewrites run in a forked child under
+// an ordinary user's ids (nobody's, when the test runs as root), as an operator's would.
+struct Operator {
+    uid_t uid = ::geteuid();
+    gid_t gid = ::getegid();
+    bool fromRoot = false;
+};
+
+std::optional<Operator> ordinaryUser()
+{
+    if (::geteuid() != 0)
+        return Operator{};
+    const passwd* nobody = ::getpwnam("nobody");
+    if (!nobody)
+        return std::nullopt;
+    return Operator{nobody->pw_uid, nobody->pw_gid, true};
+}
+
+struct Outcome {
+    bool written = false;
+    QString error;
+};
+
+// replaceAtomically(path, bytes) made by the operator, in a child of its own.
+Outcome rewriteAs(const Operator& op, const QString& path, const QByteArray& bytes)
+{
+    int report[2];
+    if (::pipe(report) != 0)
+        return {false, QStringLiteral("no pipe")};
+    const pid_t child = ::fork();
+    if (child < 0)
+        return {false, QStringLiteral("no child")};
+    if (child == 0) {
+        ::close(report[0]);
+        if (op.fromRoot
+            && (::setgroups(0, nullptr) != 0 || ::setresgid(op.gid, op.gid, op.gid) != 0
+                || ::setresuid(op.uid, op.uid, op.uid) != 0))
+            ::_exit(2);
+        QString error;
+        const bool written = DiskFile::replaceAtomically(path, bytes, &error);
+        const QByteArray out = (written ? "1" : "0") + error.toUtf8();
+        (void)!::write(report[1], out.constData(), size_t(out.size()));
+        ::_exit(0);
+    }
+    ::close(report[1]);
+    QByteArray in;
+    char chunk[512];
+    ssize_t n = 0;
+    while ((n = ::read(report[0], chunk, sizeof chunk)) > 0 || (n < 0 && errno == EINTR))
+        in.append(chunk, std::max<ssize_t>(n, 0));
+    ::close(report[0]);
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0 || in.isEmpty())
+        return {false, QStringLiteral("the child did not run")};
+    return {in.startsWith('1'), QString::fromUtf8(in.mid(1))};
+}
+
+// A rewrite puts a new file in place of the old one, which the folder alone would allow:
+// an old file the operator may not write is refused as a write into it is, with the
+// system's reason, and stays byte for byte; a folder that takes no new file is what the
+// refusal names.
+TEST(ProtectedFiles, ARewriteIsRefusedWhereTheOperatorMayNotWrite)
+{
+    const std::optional<Operator> op = ordinaryUser();
+    if (!op)
+        GTEST_SKIP() << "no ordinary user (nobody) to run the rewrites as";
+    const QString denied = qt_error_string(EACCES);
+    const struct {
+        const char* name;
+        mode_t fileMode;
+        bool othersFile; // owned by root, not by the operator
+        mode_t folderMode;
+        bool written;
+        bool namesFolder;
+    } cases[] = {
+        {"writable file and folder", 0644, false, 0755, true, false},
+        {"read-only file", 0444, false, 0755, false, false},
+        {"another user's file, readable", 0644, true, 0755, false, false},
+        {"read-only folder", 0644, false, 0555, false, true},
+    };
+    const QByteArray old = Line.repeated(3);
+    for (const auto& c : cases) {
+        if (c.othersFile && !op->fromRoot)
+            continue; // only root can give a file to another user
+        QTemporaryDir top;
+        ASSERT_EQ(::chmod(QFile::encodeName(top.path()).constData(), 0755), 0);
+        const QString folder = QDir(top.path()).filePath(QStringLiteral("work"));
+        const QString path = QDir(folder).filePath(QStringLiteral("log.txt"));
+        ASSERT_TRUE(QDir().mkdir(folder));
+        writeBytes(path, old);
+        if (op->fromRoot) {
+            ASSERT_EQ(::chown(QFile::encodeName(folder).constData(), op->uid, op->gid), 0);
+            if (!c.othersFile) {
+                ASSERT_EQ(::chown(QFile::encodeName(path).constData(), op->uid, op->gid), 0);
+            }
+        }
+        ASSERT_EQ(::chmod(QFile::encodeName(path).constData(), c.fileMode), 0);
+        ASSERT_EQ(::chmod(QFile::encodeName(folder).constData(), c.folderMode), 0);
+
+        const Outcome outcome = rewriteAs(*op, path, Line);
+        ::chmod(QFile::encodeName(folder).constData(), 0755);
+        EXPECT_EQ(outcome.written, c.written) << c.name << ": " << outcome.error.toStdString();
+        EXPECT_EQ(readBytes(path), c.written ? Line : old) << c.name;
+        EXPECT_EQ(QDir(folder).entryList(QDir::Files | QDir::Hidden), QStringList{"log.txt"})
+            << c.name << ": no temporary file is left";
+        if (c.written)
+            continue;
+        const QString expected = c.namesFolder
+            ? QStringLiteral("No new file could be made in the folder %1 (%2)").arg(QDir::toNativeSeparators(folder), denied)
+            : QStringLiteral("%1 could not be written (%2).").arg(QDir::toNativeSeparators(path), denied);
+        EXPECT_TRUE(outcome.error.startsWith(expected)) << c.name << ": " << outcome.error.toStdString();
+    }
 }
 
 } // namespace

@@ -93,6 +93,8 @@ TEST(RigText, AFrequencyTheFieldCannotCarryIsRefusedWithoutOverflow)
     EXPECT_EQ(tenTecPanelFrequencyCommand(4295.0f), std::nullopt) << "past four bytes";
 }
 
+// Each decoder reads one reply, and only in its whole form; a reply the line damaged (cut,
+// run into the next, a byte lost, added or replaced) changes nothing.
 TEST(KenwoodCodec, Replies)
 {
     const struct {
@@ -101,20 +103,29 @@ TEST(KenwoodCodec, Replies)
         float frequency;
         const char* mode;
     } rows[] = {
-        {"both", "FA00014074000;MD3;", 14.074f, "CW"},
-        {"CW reverse", "MD7;", 0, "CW"},
-        {"FSK is phone here", "MD6;", 0, "PH"},
-        {"field not followed by anything", "FA00014074000", 0, ""},
-        {"one more character is enough", "FA00014074000;", 14.074f, ""},
-        {"garbled digits", "FA0001407x000;MD", 0, ""},
-        {"piece of a reply then a whole one", "00;FA00007030000;MD2;", 7.03f, "PH"},
-        {"padded with blanks", "FA   14074000;", 14.074f, ""},
-        {"noise", "\xFF\x00\x13;;", 0, ""},
+        {"frequency", "FA00014074000;", 14.074f, "XX"},
+        {"CW", "MD3;", 3.5f, "CW"},
+        {"CW reverse", "MD7;", 3.5f, "CW"},
+        {"FSK is phone here", "MD6;", 3.5f, "PH"},
+        {"padded with blanks", "FA   14074000;", 14.074f, "XX"},
+        {"after a line end an interface adds", "\r\nFA00014074000;", 14.074f, "XX"},
+        {"field not followed by its end", "FA00014074000", 3.5f, "XX"},
+        {"field followed by another character", "FA00014074000M", 3.5f, "XX"},
+        {"a digit lost", "FA0001407400;", 3.5f, "XX"},
+        {"a digit added", "FA000140740000;", 3.5f, "XX"},
+        {"a digit replaced", "FA0001407x000;", 3.5f, "XX"},
+        {"the mode cut off", "MD", 3.5f, "XX"},
+        {"the mode digit lost", "MD;", 3.5f, "XX"},
+        {"the mode digit replaced", "MDx;", 3.5f, "XX"},
+        {"a broken-off mode in front", "MDFA00014074000;", 3.5f, "XX"},
+        {"noise in front", "#FA00014074000;", 3.5f, "XX"},
+        {"two replies run together", "FA00014074000MD3;", 3.5f, "XX"},
+        {"noise", "\xFF\x00\x13;", 3.5f, "XX"},
     };
     for (const auto& row : rows) {
-        RigReport report;
-        parseKenwoodFrequency(row.reply, kenwood, report);
-        parseKenwoodMode(row.reply, report);
+        RigReport report = earlier();
+        const bool read = parseKenwoodFrequency(row.reply, kenwood, report) || parseKenwoodMode(row.reply, report);
+        EXPECT_EQ(read, row.frequency != 3.5f || row.mode != QByteArray("XX")) << row.name;
         EXPECT_FLOAT_EQ(report.frequency, row.frequency) << row.name;
         EXPECT_EQ(report.mode, QLatin1String(row.mode)) << row.name;
     }
@@ -124,7 +135,8 @@ TEST(KenwoodCodec, TheFrequencyMarkerFollowsTheRequest)
 {
     const RigRequests vfoB{QStringLiteral("FB;"), QStringLiteral("MD;")};
     RigReport report;
-    parseKenwoodFrequency("FA00014074000;FB00007030000;", vfoB, report);
+    EXPECT_FALSE(parseKenwoodFrequency("FA00014074000;", vfoB, report));
+    EXPECT_TRUE(parseKenwoodFrequency("FB00007030000;", vfoB, report));
     EXPECT_FLOAT_EQ(report.frequency, 7.03f);
     EXPECT_EQ(kenwoodFrequencyCommand(14.074f, vfoB), "FB00014074000;");
     EXPECT_EQ(kenwoodFrequencyCommand(14.074f, kenwood), "FA00014074000;");
@@ -132,22 +144,30 @@ TEST(KenwoodCodec, TheFrequencyMarkerFollowsTheRequest)
 
 TEST(KenwoodCodec, InformationReply)
 {
-    //                    freq (11)    step  rit   r x mem t m v
-    const QByteArray ifCw = "IF00014074000     +00000000003100000;";
+    //                    freq (11)    step  rit   r x mem t m v s s t tn
+    const QByteArray ifCw = "IF00014074000     +000000000031000000;";
     RigReport report;
-    parseKenwoodIfReply(ifCw, report);
+    EXPECT_TRUE(parseKenwoodIfReply(ifCw, report));
     EXPECT_FLOAT_EQ(report.frequency, 14.074f);
     EXPECT_EQ(report.mode, "CW");
     EXPECT_EQ(report.kenwoodVfoCode, 1);
     EXPECT_EQ(kenwood2FrequencyCommand(7.03f, report), "FB00007030000;");
 
-    RigReport cut;
-    cut.mode = QStringLiteral("PH");
-    parseKenwoodIfReply(ifCw.left(20), cut);
-    EXPECT_FLOAT_EQ(cut.frequency, 14.074f) << "a reply ending early still gives its frequency";
-    EXPECT_EQ(cut.mode, "PH");
-    EXPECT_EQ(cut.kenwoodVfoCode, 10);
-    EXPECT_EQ(kenwood2FrequencyCommand(7.03f, cut), "FA00007030000;");
+    // Damaged: the fields end early, a field holds a byte no field holds, the reply runs
+    // into the next one.
+    QByteArray garbledMode = ifCw;
+    garbledMode[29] = 'x';
+    QByteArray garbledStep = ifCw;
+    garbledStep[15] = '\x7F';
+    for (const QByteArray& damaged : {ifCw.left(20) + ';', ifCw.left(31) + ';', ifCw.chopped(1), garbledMode,
+                                      garbledStep, ifCw.left(20) + ifCw}) {
+        RigReport cut = earlier();
+        EXPECT_FALSE(parseKenwoodIfReply(damaged, cut)) << damaged.constData();
+        EXPECT_FLOAT_EQ(cut.frequency, 3.5f) << damaged.constData();
+        EXPECT_EQ(cut.mode, "XX") << damaged.constData();
+        EXPECT_EQ(cut.kenwoodVfoCode, 10) << damaged.constData();
+        EXPECT_EQ(kenwood2FrequencyCommand(7.03f, cut), "FA00007030000;");
+    }
 }
 
 TEST(KenwoodCodec, Ftdx9000)
@@ -157,11 +177,14 @@ TEST(KenwoodCodec, Ftdx9000)
         QByteArray reply;
         float frequency;
         const char* mode;
-    } rows[] = {{"seven digits", "FA1407400", 0, ""},
+    } rows[] = {{"seven digits", "FA1407400;", 0, ""},
+                {"eight digits without their end", "FA14074000", 0, ""},
                 {"frequency", "FA14074000;", 14.074f, ""},
                 {"CW", "MD03;", 0, "CW"},
                 {"other", "MD0C;", 0, "PH"},
-                {"mode marker at the end", "MD0", 0, ""}};
+                {"a mode code no radio sends", "MD0x;", 0, ""},
+                {"mode marker at the end", "MD0", 0, ""},
+                {"mode code without its end", "MD03", 0, ""}};
     for (const auto& row : rows) {
         RigReport report;
         parseFtdx9000Reply(row.reply, ftdx, report);
@@ -187,23 +210,23 @@ TEST(KenwoodCodec, ModeCommands)
 TEST(TenTecCodec, Orion)
 {
     RigReport report;
-    parseOrionFrequency("@AF14074000\r", report);
+    EXPECT_TRUE(parseOrionFrequency("@AF14074000\r", report));
     EXPECT_FLOAT_EQ(report.frequency, 14.074f);
-    report = {};
-    parseOrionFrequency("@RMM3\r@AF7030000\r", report);
-    parseOrionMode("@RMM3\r@AF7030000\r", report);
-    EXPECT_FLOAT_EQ(report.frequency, 7.03f);
+    EXPECT_TRUE(parseOrionMode("@RMM3\r", report));
     EXPECT_EQ(report.mode, "CW");
-    parseOrionMode("@RMM0\r", report);
+    EXPECT_TRUE(parseOrionMode("@RMM0\r", report));
     EXPECT_EQ(report.mode, "PH");
-    parseOrionMode("@RMM", report);
-    EXPECT_EQ(report.mode, "PH") << "a marker at the very end changes nothing";
-    parseOrionFrequency("@AF 7030000\r", report);
+    EXPECT_TRUE(parseOrionFrequency("@AF 7030000\r", report));
     EXPECT_FLOAT_EQ(report.frequency, 7.03f) << "below 10 MHz the radio pads with a blank";
-    report = {};
-    parseOrionFrequency("@AF14074000", report);
-    parseOrionFrequency("@AF140x4000\r", report);
-    EXPECT_EQ(report.frequency, 0) << "without its carriage return, or garbled";
+    for (const QByteArray& damaged : {QByteArray("@RMM"), QByteArray("@RMM3"), QByteArray("@RMMx\r"),
+                                      QByteArray("@RMM\r"), QByteArray("@AF14074000"), QByteArray("@AF140x4000\r"),
+                                      QByteArray("@AF1407400\r"), QByteArray("@AF140740000\r"),
+                                      QByteArray("@RM@AF14074000\r")}) {
+        RigReport kept = earlier();
+        EXPECT_FALSE(parseOrionFrequency(damaged, kept) || parseOrionMode(damaged, kept)) << damaged.constData();
+        EXPECT_FLOAT_EQ(kept.frequency, 3.5f) << damaged.constData();
+        EXPECT_EQ(kept.mode, "XX") << damaged.constData();
+    }
     EXPECT_EQ(orionFrequencyCommand(7.03f), "*AF7.03\r");
     EXPECT_EQ(orionFrequencyCommand(14.074f), "*AF14.074\r");
 }
@@ -227,6 +250,16 @@ TEST(TenTecCodec, PegasusExchangeFiles)
     write("7.03,\"CW\"\r\n");
     readPegasusFile(folder.path(), report);
     EXPECT_EQ(report.mode, "CW");
+
+    // The other program still writing the file: only a whole record counts.
+    for (const QByteArray& cut : {QByteArray("14.0"), QByteArray("14.074,"), QByteArray("14.074,\"US"),
+                                  QByteArray("14.074,\"USB\""), QByteArray("\r\n"), QByteArray("x,\"USB\"\r\n"),
+                                  QByteArray("0,\"USB\"\r\n")}) {
+        write(cut);
+        EXPECT_FALSE(readPegasusFile(folder.path(), report)) << cut.constData();
+        EXPECT_FLOAT_EQ(report.frequency, 7.03f) << cut.constData();
+        EXPECT_EQ(report.mode, "CW") << cut.constData();
+    }
 
     writePegasusFile(folder.path(), 7.03f, QStringLiteral(" CW "));
     QFile in(folder.filePath(QStringLiteral("PEGASUS.IN")));
@@ -275,6 +308,8 @@ TEST(IcomCodec, ModeReplies)
         {"CW reverse is phone", "FE FE E0 64 04 07 01 FD", "PH"},
         {"mode byte alone", "FE FE E0 64 04 01 FD", "PH"},
         {"the echo alone", "FE FE 64 E0 04 FD", "XX"},
+        {"a mode byte that is no BCD", "FE FE E0 64 04 0A 01 FD", "XX"},
+        {"a filter byte that is no BCD", "FE FE E0 64 04 03 C1 FD", "XX"},
         {"cut before FD", "FE FE E0 64 04 03 01", "XX"},
         {"the frequency's answer", "FE FE E0 64 03 00 40 07 14 00 FD", "XX"},
     };
@@ -439,10 +474,17 @@ TEST(TenTecCodec, FrontPanel)
     EXPECT_FLOAT_EQ(report.frequency, 14.074f);
     EXPECT_EQ(report.mode, "XX");
 
+    for (const char* damaged : {"41 00 D6 C0 90 0E", "42 00 D6 C0 90 0D", "41 00 D6 C0 0D"}) {
+        RigReport kept = earlier();
+        EXPECT_FALSE(parseTenTecPanelFrequency(bytes(damaged), kept)) << damaged;
+        EXPECT_FLOAT_EQ(kept.frequency, 3.5f) << damaged;
+    }
+
     const struct {
         const char* reply;
         const char* mode;
-    } modes[] = {{"4D 33 0D", "CW"}, {"4D 31 31 0D", "PH"}, {"4D 34 0D", "PH"}, {"4D 39 0D", "XX"}, {"4D 33", "XX"}};
+    } modes[] = {{"4D 33 0D", "CW"}, {"4D 31 31 0D", "PH"}, {"4D 34 0D", "PH"}, {"4D 39 0D", "XX"}, {"4D 33", "XX"},
+                 {"4D 33 33", "XX"}, {"4D 0D", "XX"}, {"4D 78 0D", "XX"}, {"41 33 0D", "XX"}, {"4D 33 33 33 0D", "XX"}};
     for (const auto& row : modes) {
         RigReport m = earlier();
         parseTenTecPanelMode(bytes(row.reply), m);
@@ -561,7 +603,11 @@ TEST(RigDriver, WholeRepliesAndAnswers)
         {"Yaesu 757 GX II", 1, bytes("11 22 33 44 55 00 74 40 01"), 9, true},
         {"Yaesu 890", 1, bytes("00 00 15 BE 68 00"), 6, true},
         {"Ten Tec Fnt Pnl", 1, bytes("41 00 D6 C0"), 0, false},
-        {"Ten Tec Fnt Pnl", 1, bytes("41 00 D6 C0 90"), 5, true},
+        {"Ten Tec Fnt Pnl", 1, bytes("41 00 D6 C0 90"), 0, false},
+        {"Ten Tec Fnt Pnl", 1, bytes("41 00 D6 C0 90 0D"), 6, true},
+        {"Ten Tec Fnt Pnl", 1, bytes("41 00 D6 C0 90 0E"), 6, false},
+        {"Ten Tec Fnt Pnl", 0, bytes("4D 33 33"), 0, false},
+        {"Ten Tec Fnt Pnl", 0, bytes("4D 33 33 0D"), 4, true},
         {"Ten Tec Fnt Pnl", 0, bytes("4D 33"), 0, false},
         {"Ten Tec Fnt Pnl", 0, bytes("4D 33 0D"), 3, true},
         {"Other", 1, "x", 1, true},

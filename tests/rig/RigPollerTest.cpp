@@ -240,7 +240,7 @@ TEST_F(RigPolling, RepliesCutAtAnyByteAreReadWhole)
         const char* mode;
     } rows[] = {
         {"Kenwood", {QStringLiteral("FA;"), QStringLiteral("MD;")}, "FA00007030000;MD3;", 7.03f, "CW"},
-        {"Kenwood 2", {QStringLiteral("IF;"), {}}, "IF00021074000     +00000000002000000;", 21.074f, "PH"},
+        {"Kenwood 2", {QStringLiteral("IF;"), {}}, "IF00021074000     +000000000020000000;", 21.074f, "PH"},
         {"Ten Tec Orion", {QStringLiteral("?AF"), QStringLiteral("?RMM")}, "@AF 7030000\r@RMM3\r", 7.03f, "CW"},
         // The echo of the request on the line, then the answers to both questions.
         {"Icom", {QStringLiteral("FE FE 64 E0 03 FD"), QStringLiteral("FE FE 64 E0 04 FD")},
@@ -293,7 +293,7 @@ TEST_F(RigPolling, ABlockReadByPositionWaitsForItsRest)
     poll(QByteArray("\x74\x00\x02", 3));
     EXPECT_EQ(port.written, QByteArray("\0\0\0\0\x03", 5)) << "no new question while the block is unfinished";
     EXPECT_EQ(frequencies, std::vector<float>{14.074f});
-    EXPECT_EQ(modes.back(), "CW");
+    EXPECT_EQ(modes, std::vector<QString>{"CW"});
 
     // A block whose rest still comes after the read: the next question waits until the
     // line is quiet, so that the rest is not read as the next block.
@@ -302,7 +302,8 @@ TEST_F(RigPolling, ABlockReadByPositionWaitsForItsRest)
     port.written.clear();
     const QByteArray block = QByteArray::fromHex("1122334455003070000200000000000000000000");
     poll(block.left(12));
-    EXPECT_FLOAT_EQ(frequencies.back(), 7.03f);
+    ASSERT_EQ(frequencies.size(), 2u);
+    EXPECT_FLOAT_EQ(frequencies[1], 7.03f);
     port.received = block.mid(12, 4);
     poller.tmrGetData_Timer();
     port.received = block.mid(16);
@@ -324,7 +325,70 @@ TEST_F(RigPolling, ABlockReadByPositionWaitsForItsRest)
     poll({});
     poll("M33\r");
     EXPECT_EQ(port.written, "?A\r?M\r") << "asked again once the answer's time is over";
+    ASSERT_FALSE(modes.empty());
     EXPECT_EQ(modes.back(), "CW") << "the cut frequency block is not read as a mode reply";
+}
+
+// What a burst of noise leaves of a reply is read as nothing: it sets neither frequency nor
+// mode, whatever stands before or after it. Bytes of a reply broken off before a request
+// (`before`, read while the request before it was answered) never join the replies that
+// follow the request (`after`): a whole answer behind them is read as it is, and a query
+// heard back stays a query.
+TEST_F(RigPolling, DamagedRepliesChangeNothing)
+{
+    const RigRequests kenwood{QStringLiteral("FA;"), QStringLiteral("MD;")};
+    const RigRequests icom{QStringLiteral("FE FE 64 E0 03 FD"), QStringLiteral("FE FE 64 E0 04 FD")};
+    const RigRequests yaesu{QStringLiteral("00 00 00 00 03"), {}};
+    const RigRequests orion{QStringLiteral("?AF"), QStringLiteral("?RMM")};
+    const RigRequests panel{QStringLiteral("3F 41 0D"), QStringLiteral("3F 4D 0D")};
+    const auto hex = [](const char* pairs) { return QByteArray::fromHex(pairs); };
+    const struct {
+        const char* name;
+        const char* rig;
+        RigRequests requests;
+        QByteArray before, after;
+        float frequency; // 0: none handed over
+    } rows[] = {
+        {"a mode cut off", "Kenwood", kenwood, "FA00014074000", "MD", 0},
+        {"a mode digit replaced", "Kenwood", kenwood, "MDx;", {}, 0},
+        {"a mode digit lost", "Kenwood", kenwood, "MD;", {}, 0},
+        {"a frequency digit lost", "Kenwood", kenwood, "FA0001407400;MD", {}, 0},
+        {"a broken-off mode before an answer", "Kenwood", kenwood, "MD", "FA00014074000;", 14.074f},
+        {"a broken-off mode before a query heard back", "Kenwood", kenwood, "MD", "FA;MD;", 0},
+        {"an information reply cut", "Kenwood 2", {QStringLiteral("IF;"), {}}, "IF00014074000     +0000", ";", 0},
+        {"an Orion mode digit replaced", "Ten Tec Orion", orion, "@RMMx\r", {}, 0},
+        {"an Orion frequency digit lost", "Ten Tec Orion", orion, "@AF1407400\r", {}, 0},
+        {"a CI-V frequency with a digit that is no BCD", "Icom", icom, hex("FEFEE064030040071A00FD"), {}, 0},
+        {"a CI-V mode that is no BCD", "Icom", icom, hex("FEFEE064040A01FD"), {}, 0},
+        {"a CI-V frame from another address", "Icom", icom, hex("FEFEE076030040071400FD"), {}, 0},
+        {"a CI-V frame that lost its end", "Icom", icom, hex("FEFEE06403004007"), hex("FEFEE06404"), 0},
+        {"a Yaesu block cut short", "Yaesu", yaesu, hex("01407400"), {}, 0},
+        {"a Yaesu digit that is no BCD", "Yaesu", yaesu, hex("014B740002"), {}, 0},
+        {"a front panel reply that lost its end", "Ten Tec Fnt Pnl", panel, hex("4100D6C0900E"), {}, 0},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        frequencies.clear();
+        modes.clear();
+        poller.setRigName(QLatin1String(row.rig));
+        poller.requests = row.requests;
+        poller.report = {};
+        poller.RigPollPhase = 0;
+        poller.RigRequestToggle = 0;
+        poller.beginPolling();
+        poll(row.before);
+        clockMs += poller.answerTimeMs(16); // the answer's time is over: the next request goes
+        poll(row.after);
+        poll({});
+        EXPECT_EQ(poller.report.mode, "");
+        EXPECT_TRUE(std::all_of(modes.begin(), modes.end(), [](const QString& m) { return m.isEmpty(); }));
+        if (row.frequency == 0) {
+            EXPECT_TRUE(frequencies.empty());
+        } else {
+            ASSERT_FALSE(frequencies.empty());
+            EXPECT_FLOAT_EQ(frequencies.back(), row.frequency);
+        }
+    }
 }
 
 TEST_F(RigPolling, ASilentRadioIsToldAfterThreeSecondsAndBackWhenItAnswers)

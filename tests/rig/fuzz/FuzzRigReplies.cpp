@@ -6,7 +6,9 @@
 #include "rig/TenTecCodec.h"
 #include "rig/YaesuCodec.h"
 
+#include <QRegularExpression>
 #include <cmath>
+#include <map>
 #include <cstdlib>
 #include <utility>
 
@@ -82,6 +84,49 @@ void checkPositionalReplies(const QByteArray& bytes)
     }
 }
 
+// The byte class of one BCD byte (both halves decimal digits), for the patterns below.
+QString bcdClass()
+{
+    QString c = QStringLiteral("[");
+    for (int high = 0; high <= 9; ++high)
+        c += QStringLiteral("\\x{%1}-\\x{%2}").arg(high * 16, 0, 16).arg(high * 16 + 9, 0, 16);
+    return c + u']';
+}
+
+// Whether the bytes hold anywhere what a whole reply of the radio type needs (a looser
+// test than the decoders': the marks and fields, wherever they stand); a type without a
+// pattern is read by position from any block long enough.
+bool holdsWholeReply(const char* rigName, const QByteArray& bytes)
+{
+    static const QString bcd = bcdClass();
+    static const struct {
+        const char* rig;
+        QString pattern;
+    } patterns[] = {
+        {"Kenwood", QStringLiteral("FA[ 0-9]{11};|MD[0-9];")},
+        {"Elecraft", QStringLiteral("FA[ 0-9]{11};|MD[0-9];")},
+        {"Kenwood 2", QStringLiteral("IF[ 0-9+-]{35};")},
+        {"Yaesu FTdx9000", QStringLiteral("FA[ 0-9]{8};|MD0[0-9A-F];")},
+        {"Ten Tec Orion", QStringLiteral("@AF[ 0-9]{8}\\r|@RMM[0-9]\\r")},
+        {"Icom", QStringLiteral("\\x{fe}\\x{fe}\\x{e0}\\x{64}(\\x{03}%1{5}|\\x{04}%1{1,2})\\x{fd}").arg(bcd)},
+        {"Icom 735", QStringLiteral("\\x{fe}\\x{fe}\\x{e0}\\x{64}(\\x{03}%1{4}|\\x{04}%1{1,2})\\x{fd}").arg(bcd)},
+        {"Ten Tec Omni VI", QStringLiteral("\\x{fe}\\x{fe}\\x{e0}\\x{04}(\\x{03}%1{5}|\\x{04}%1{1,2})\\x{fd}").arg(bcd)},
+        {"Yaesu", QStringLiteral("%1{5}").arg(bcd)},
+        {"Yaesu 757 GX II", QStringLiteral("(?s).{5}%1{4}").arg(bcd)},
+        {"Ten Tec Fnt Pnl", QStringLiteral("(?s)A.{4}\\r|M[0-9]{1,2}\\r")},
+        {"Other", QStringLiteral("(?!)")},
+    };
+    const QString text = QString::fromLatin1(bytes);
+    for (const auto& p : patterns) {
+        if (qstrcmp(p.rig, rigName) != 0)
+            continue;
+        static std::map<const char*, QRegularExpression> compiled;
+        auto [at, made] = compiled.try_emplace(p.rig, p.pattern);
+        return at->second.match(text).hasMatch();
+    }
+    return bytes.size() >= 5; // the status blocks read by position
+}
+
 } // namespace
 
 void fuzzRigReplies(const std::uint8_t* data, std::size_t size)
@@ -97,8 +142,10 @@ void fuzzRigReplies(const std::uint8_t* data, std::size_t size)
         const RigTypeDefaults d = rigDriverFor(QString::fromLatin1(name))->defaults();
         poller.requests = {d.frequencyRequest, d.modeRequest, d.convertToHex};
         poller.setRigName(QString::fromLatin1(name));
-        poller.bandFreqConversion = [](float f) { require(f > 0 && std::isfinite(f)); };
-        poller.modeSelection = [](const QString& m) { require(m.size() <= 8); };
+        // Nothing reaches the log from bytes that hold no whole reply.
+        const bool whole = holdsWholeReply(name, bytes);
+        poller.bandFreqConversion = [whole](float f) { require(f > 0 && std::isfinite(f) && whole); };
+        poller.modeSelection = [whole](const QString& m) { require(m.size() <= 8 && (whole || m.isEmpty())); };
         for (qsizetype at = 0, piece = 1; at < bytes.size(); at += piece, piece = piece % 41 + 7) {
             poller.tmrGetData_Timer(); // the request
             port.waiting = bytes.mid(at, piece);
