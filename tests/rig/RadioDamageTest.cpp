@@ -143,7 +143,7 @@ std::vector<RadioType> radioTypes()
         RadioType{"Kenwood 2", FakeRadio::Family::Kenwood, "IF;", "", "4800,N,8,2",
                   [](const QByteArray& c) { return isCommand(c, "IF"); }, 3, 38,
                   [](FakeRadio& radio, const Held& held) {
-                      radio.replies["IF"] = "IF" + digits(held.hertz, 11) + "     +00000000000" + (held.cw ? '3' : '2')
+                      radio.replies["IF"] = "IF" + digits(held.hertz, 11) + "     +0000000000" + (held.cw ? '3' : '2')
                                             + "1000000;";
                   },
                   pattern(EveryHarm, NotText, NotText), TextLeftOut},
@@ -316,15 +316,26 @@ TEST_P(DamagedLine, TheLogTakesOnlyWhatTheRadioHeldAndThePollKeepsThePaceOfTheLi
         const auto shown = [text = textual(type)](const QByteArray& bytes) {
             return (text ? QByteArray(bytes).replace('\r', "\\r") : bytes.toHex(' ')).toStdString();
         };
-        std::string damaged;
-        for (const FakeRadio::Damaged& d : radio.damaged)
-            damaged += ' ' + shown(d.sent) + " |";
+        const auto list = [&](const auto& items, const auto& bytesOf) {
+            std::string text;
+            for (const auto& item : items)
+                text += ' ' + shown(bytesOf(item)) + " |";
+            return text;
+        };
         EXPECT_TRUE(wrong.empty()) << wrong.size() << " readings the radio never held, the first " << wrong.front()
-                                   << "; read: " << shown(replies) << "\ndamaged answers sent:" << damaged;
+                                   << "\nread:" << list(reads, [](const QByteArray& read) { return read; })
+                                   << "\ndamaged answers sent:"
+                                   << list(radio.damaged, [](const FakeRadio::Damaged& d) { return d.sent; });
         EXPECT_GT(met, 0) << "the pattern damaged nothing";
         ASSERT_FALSE(frequencies.empty()) << "nothing read";
         EXPECT_GE(polls - met, least) << "held up: " << met << " polls met damage";
-        EXPECT_EQ(pollsOverAnswers(radio, type.beginsPoll), 0) << "asked before the answers came";
+        // A poll that met no damage is never asked while answers are still on their way
+        // (one after a broken-off answer or noise may go while those bytes still come).
+        qsizetype over = 0;
+        for (size_t i = 0, poll = 0; i < radio.commands.size(); ++i)
+            if (type.beginsPoll(radio.commands[i]) && !metDamage.contains(qsizetype(++poll)) && radio.backlogAtCommand[i] > 0)
+                ++over;
+        EXPECT_EQ(over, 0) << "asked before the answers came";
     }
 }
 

@@ -24,7 +24,10 @@ protected:
     {
         QObject::connect(&session, &RigSession::modeRead, [this](const QString& mode) { modes.push_back(mode); });
         QObject::connect(&session, &RigSession::frequencyRead, [this](float mhz) { frequencies.push_back(mhz); });
-        QObject::connect(&session, &RigSession::replyRead, [this](const QByteArray& reply) { replies += reply + ' '; });
+        QObject::connect(&session, &RigSession::replyRead, [this](const QByteArray& reply) {
+            replies += reply + ' ';
+            reads.push_back(reply);
+        });
         // The poll's ticks are the test's, 50 ms apart as the program's timer runs them, and
         // the poll's clock moves a tick's time with each: however late a busy machine runs
         // them, the poll gives an answer up only after as many ticks as it would on time.
@@ -68,6 +71,7 @@ protected:
         modes.clear();
         frequencies.clear();
         replies.clear();
+        reads.clear();
     }
     qsizetype phone() const { return std::count(modes.begin(), modes.end(), QStringLiteral("PH")); }
 
@@ -84,6 +88,7 @@ protected:
     std::vector<QString> modes;
     std::vector<float> frequencies;
     QByteArray replies; // as the poll read them, for a failure's message
+    std::vector<QByteArray> reads; // the same, one read each
 };
 
 // The requests the radio took that begin a poll (`isPoll`), one for each poll.
