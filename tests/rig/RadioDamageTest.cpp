@@ -194,6 +194,20 @@ std::vector<RadioType> radioTypes()
     };
 }
 
+// How many answers met each harm: "2 cut, 1 noise".
+std::string harmsMet(const FakeRadio& radio)
+{
+    static const char* const names[] = {"cut", "dropped", "replaced", "broken off", "noise"};
+    std::string text;
+    for (const Harm harm : EveryHarm) {
+        const auto n = std::count_if(radio.damaged.begin(), radio.damaged.end(),
+                                     [harm](const FakeRadio::Damaged& d) { return d.harm == harm; });
+        if (n > 0)
+            text += (text.empty() ? "" : ", ") + std::to_string(n) + ' ' + names[int(harm)];
+    }
+    return text;
+}
+
 // The values the radio held, in the order it held them: a reading is one of them, and
 // never one the radio held before the value last read (readings follow the answers in
 // the order they came), unless the radio came back to it.
@@ -287,32 +301,42 @@ TEST_P(DamagedLine, TheLogTakesOnlyWhatTheRadioHeldAndThePollKeepsThePaceOfTheLi
         session.stop();
 
         const qsizetype polls = pollsTaken(radio, type.beginsPoll);
-        // The polls that met damage: the poll a damaged answer belongs to, and after a
-        // broken-off answer or noise the next poll too, which reads what followed the answer.
-        std::set<qsizetype> metDamage;
+        // The polls that met damage: those whose own answer was spoiled (cut, a byte dropped
+        // or replaced), which wait out the time an answer may take; and those after an
+        // answer broken off or followed by noise, which read those bytes first and cost a
+        // whole poll with them in front of its answers.
+        std::set<qsizetype> spoiled, trailed;
         for (const FakeRadio::Damaged& d : radio.damaged) {
             const auto first = radio.commands.begin();
             const qsizetype poll = std::count_if(first, first + qsizetype(d.command) + 1, type.beginsPoll);
-            metDamage.insert(poll);
             if (d.harm == Harm::BreakOff || d.harm == Harm::Noise)
-                metDamage.insert(poll + 1);
+                trailed.insert(poll + 1);
+            else
+                spoiled.insert(poll);
         }
-        const auto met = qsizetype(metDamage.size());
+        std::erase_if(trailed, [&](qsizetype poll) { return spoiled.contains(poll); });
+        const auto metDamage = [&](qsizetype poll) { return spoiled.contains(poll) || trailed.contains(poll); };
+        const auto met = qsizetype(spoiled.size() + trailed.size());
         // A whole poll: the request, the radio's time to answer and its answers, then the
-        // tick after; a radio read by position may wait two more ticks for a quiet line. A
-        // damaged poll: the time an answer may take, in the poll's ticks, and those two.
+        // tick after; a radio read by position may wait two more ticks for a quiet line. One
+        // after a broken-off answer or noise: those bytes too (no more than an answer). A
+        // spoiled poll: the time an answer may take, in the poll's ticks, and those two.
         const bool byPosition = type.family == FakeRadio::Family::Yaesu || type.family == FakeRadio::Family::TenTecPanel;
-        const int wholeTicks =
-            ticksFor((type.requestBytes + type.answerBytes) * radio.characterUs() / 1000 + radio.answerDelayMs)
-            + (byPosition ? 2 : 0);
-        const int damagedTicks = int((answerWaitMs + TickMs - 1) / TickMs) + 2;
-        const qsizetype least = (Ticks - met * damagedTicks) / wholeTicks - 1;
+        const auto pollTicks = [&](qsizetype bytes) {
+            return ticksFor(bytes * radio.characterUs() / 1000 + radio.answerDelayMs) + (byPosition ? 2 : 0);
+        };
+        const int wholeTicks = pollTicks(type.requestBytes + type.answerBytes);
+        const int trailedTicks = pollTicks(type.requestBytes + 2 * type.answerBytes);
+        const int spoiledTicks = int((answerWaitMs + TickMs - 1) / TickMs) + 2;
+        const qsizetype least =
+            (Ticks - qsizetype(spoiled.size()) * spoiledTicks - qsizetype(trailed.size()) * trailedTicks) / wholeTicks - 1;
 
-        std::printf("[ damaged  ] %s, %s: %zu answers damaged in %zu of %zu polls, %zu readings, %zu wrong; "
-                    "%zu whole polls, at least %zu (%d ticks a whole poll, %d a damaged one)\n",
-                    type.rig, moving ? "moving" : "fixed", radio.damaged.size(), size_t(met), size_t(polls),
-                    size_t(readings), wrong.size(), size_t(polls - met), size_t(std::max<qsizetype>(least, 0)),
-                    wholeTicks, damagedTicks);
+        std::printf("[ damaged  ] %s, %s: %zu answers damaged (%s) in %zu of %zu polls (%zu spoiled), %zu "
+                    "readings, %zu wrong; %zu whole polls, at least %zu (ticks a poll: %d whole, %d after noise, %d "
+                    "spoiled); left out: %s\n",
+                    type.rig, moving ? "moving" : "fixed", radio.damaged.size(), harmsMet(radio).c_str(), size_t(met),
+                    size_t(polls), spoiled.size(), size_t(readings), wrong.size(), size_t(polls - met),
+                    size_t(std::max<qsizetype>(least, 0)), wholeTicks, trailedTicks, spoiledTicks, type.leftOut);
         const auto shown = [text = textual(type)](const QByteArray& bytes) {
             return (text ? QByteArray(bytes).replace('\r', "\\r") : bytes.toHex(' ')).toStdString();
         };
@@ -333,7 +357,7 @@ TEST_P(DamagedLine, TheLogTakesOnlyWhatTheRadioHeldAndThePollKeepsThePaceOfTheLi
         // (one after a broken-off answer or noise may go while those bytes still come).
         qsizetype over = 0;
         for (size_t i = 0, poll = 0; i < radio.commands.size(); ++i)
-            if (type.beginsPoll(radio.commands[i]) && !metDamage.contains(qsizetype(++poll)) && radio.backlogAtCommand[i] > 0)
+            if (type.beginsPoll(radio.commands[i]) && !metDamage(qsizetype(++poll)) && radio.backlogAtCommand[i] > 0)
                 ++over;
         EXPECT_EQ(over, 0) << "asked before the answers came";
     }

@@ -77,8 +77,10 @@ protected:
 
     // The ticks a poll may take that keeps the line busy that long: its bytes over the line,
     // then the tick that sends the next request. The ticks come at least 45 ms apart
-    // however busy the machine (a timer may run a little early, never much).
-    static int ticksFor(qint64 ms) { return int(ms / (TickMs - 5)) + 2; }
+    // however busy the machine (a timer may run a little early, never much); on a busy
+    // machine the fake radio, which runs on the same event loop, may hand over bytes due
+    // before a tick only just after it, which costs the poll one tick more.
+    static int ticksFor(qint64 ms) { return int(ms / (TickMs - 5)) + 3; }
 
     QString device; // the pseudo-terminal the port opens
     int ticks = 0;
