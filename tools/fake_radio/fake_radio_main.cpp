@@ -99,9 +99,25 @@ int main(int argc, char** argv)
     if (rfSeed) {
         using Harm = FakeRadio::Harm;
         FakeRadio::Damage rf;
+        // What a transmitter's RF does to a Kenwood's answers: "MD3;" cut to "MD", its mode
+        // digit replaced by a byte that is no digit, an "FA" answer cut after its sixth digit,
+        // a byte lost, the start of an answer broken off behind it, noise.
         rf.harms = {Harm::Cut, Harm::Drop, Harm::Replace, Harm::BreakOff, Harm::Noise};
-        rf.chance = 0.06;
-        rf.longestBurst = 3;
+        rf.mayLand = [](Harm harm, const QByteArray& answer, qsizetype at) {
+            const bool mode = answer.startsWith("MD");
+            switch (harm) {
+            case Harm::Cut:
+                return at == (mode ? 2 : 8);
+            case Harm::Replace:
+                return mode && at == 2;
+            case Harm::BreakOff:
+                return at == 2;
+            default:
+                return true;
+            }
+        };
+        rf.chance = 0.05;
+        rf.longestBurst = 8;
         rf.replacements = "x#\x7F";
         rf.noise = "#*\x7F";
         rf.seed = *rfSeed;
