@@ -13,7 +13,8 @@ namespace {
 
 // A reply is kept unfinished no longer than a few replies would take.
 constexpr qsizetype LongestTail = 128;
-// Send ticks in a row that wait for the rest of a block read by position before asking again.
+// Send ticks in a row that wait for the rest of a block read by position before asking
+// again, at the least.
 constexpr int MostSendsHeld = 2;
 // The radio is reported silent after this long, and at least two read ticks, without a whole
 // reply; a failed port is tried again this often.
@@ -75,6 +76,7 @@ void RigPoller::setRigName(const QString& rigName, const RigDriverOptions& optio
     forgetUnfinishedReply();
     m_heardBack.clear();
     m_awaiting = false;
+    m_blockRead = false;
     m_due = {};
 }
 
@@ -84,6 +86,7 @@ void RigPoller::beginPolling()
     m_sendsHeld = 0;
     m_lineBusy = false;
     m_awaiting = false;
+    m_blockRead = false;
     m_due = {};
     m_answered = false;
     m_ended = false;
@@ -144,6 +147,7 @@ void RigPoller::sendPhase()
             if (!m_port.write(*request))
                 return;
             m_awaiting = true;
+            m_blockRead = false;
             if (m_driver->readsByPosition())
                 m_heardBack = *request;
             m_answerDueMs = m_timing.nowMs() + answerTimeMs(request->size());
@@ -157,11 +161,15 @@ void RigPoller::sendPhase()
 }
 
 // A block read by position has no end marker: the rest of a long block still coming after
-// its fields were read must not be read as the next block. So the next question waits
-// until the line is quiet for a tick, at most twice in a row.
+// its fields were read (the 757 GX II's status block is 75 bytes, 0.17 s at 4800 baud) must
+// not be read as the next block. So the next question waits until the line is quiet for a
+// tick, for as long as an answer may take, and at least two ticks; a line that never goes
+// quiet (noise) is asked again after that.
 bool RigPoller::holdForQuietLine()
 {
-    if (!m_driver->readsByPosition() || !m_lineBusy || m_sendsHeld >= MostSendsHeld)
+    if (!m_driver->readsByPosition() || !m_lineBusy)
+        return false;
+    if (m_sendsHeld >= MostSendsHeld && m_timing.nowMs() >= m_answerDueMs)
         return false;
     ++m_sendsHeld;
     return true;
@@ -210,12 +218,15 @@ void RigPoller::readArrived()
     if (bytes.isEmpty())
         return;
     m_lineBusy = true;
-    // The rest of a block read by position after its fields were read: no block of its own.
-    if (m_driver->readsByPosition() && m_answered && !m_awaiting)
+    // The rest of a block read by position after its fields were read, whether they held an
+    // answer or were damaged: no block of its own.
+    if (m_driver->readsByPosition() && m_blockRead)
         return;
     const QByteArray reply = takeWholeReplies(bytes);
-    if (!reply.isEmpty())
-        takeReply(reply);
+    if (reply.isEmpty())
+        return;
+    m_blockRead = true;
+    takeReply(reply);
 }
 
 void RigPoller::takeReply(const QByteArray& reply)

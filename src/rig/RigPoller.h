@@ -137,6 +137,7 @@ private:
     bool m_lineBusy = false; // bytes came since the last tick
     bool m_awaiting = false; // a request went out and its answer has not come yet
     bool m_answered = false; // an answer came since the last request
+    bool m_blockRead = false; // a block read by position was read since the last request
     RepliesDue m_due; // what the last request waits for
     qint64 m_answerDueMs = 0;
     qint64 m_characterUs = 1042; // one character on the line (9600 baud, 8N1)

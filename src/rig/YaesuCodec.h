@@ -41,7 +41,10 @@ std::optional<float> yaesuDigitsToMhz(const QString& digits);
 bool parseYaesuReply(const QByteArray& reply, RigReport& report);
 // The status blocks of the older radios. A block shorter than the frequency field changes
 // nothing (9 bytes for the 757 GX II, 5 for the others); one that ends before the mode
-// (byte 10, byte 8) keeps the mode.
+// (byte 10, byte 8) keeps the mode. The poll reads a block only once it reaches the mode:
+// the radios' blocks are longer, so one that ends before it was cut on the line. The
+// blocks carry no marks and no check: only a block cut short, and on the 757 GX II a
+// frequency digit that is no decimal digit, can be told from a whole one.
 bool parseYaesu757Status(const QByteArray& reply, RigReport& report);
 bool parseYaesu890Status(const QByteArray& reply, RigReport& report);
 bool parseYaesu1000Status(const QByteArray& reply, RigReport& report);

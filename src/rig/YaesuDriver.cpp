@@ -16,7 +16,9 @@ QByteArray signOff() { return QByteArray("\0\0\0\0\x80", 5); }
 class YaesuDriver final : public RigDriver {
 public:
     using Decoder = bool (*)(const QByteArray&, RigReport&);
-    // The block is whole at the last byte its decoder needs for the frequency.
+    // The block is whole at the last byte its decoder reads, the mode's: a block that ends
+    // before it was cut (the radio's blocks are longer), and read, it would hand the log the
+    // new frequency with the mode of an earlier block.
     YaesuDriver(Decoder decoder, YaesuCommandSet set, const char* request, qsizetype blockLength = 5,
                 int pauseMs = 205)
         : m_decoder(decoder), m_set(set), m_request(request), m_blockLength(blockLength), m_pauseMs(pauseMs) {}
@@ -80,15 +82,15 @@ std::unique_ptr<RigDriver> yaesuDriver(YaesuModel model)
     case YaesuModel::Newer:
         return std::make_unique<YaesuDriver>(parseYaesuReply, Newer, "00 00 00 00 03");
     case YaesuModel::Ft757GxII:
-        return std::make_unique<YaesuDriver>(parseYaesu757Status, Older, "00 00 00 00 10", 9);
+        return std::make_unique<YaesuDriver>(parseYaesu757Status, Older, "00 00 00 00 10", 10);
     case YaesuModel::Ft890:
-        return std::make_unique<YaesuDriver>(parseYaesu890Status, Older, StatusBlock);
+        return std::make_unique<YaesuDriver>(parseYaesu890Status, Older, StatusBlock, 8);
     case YaesuModel::Ft920:
-        return std::make_unique<YaesuDriver>(parseYaesu920Status, Older, StatusBlock);
+        return std::make_unique<YaesuDriver>(parseYaesu920Status, Older, StatusBlock, 8);
     case YaesuModel::Ft990:
-        return std::make_unique<YaesuDriver>(parseYaesu990Status, Older, StatusBlock);
+        return std::make_unique<YaesuDriver>(parseYaesu990Status, Older, StatusBlock, 8);
     case YaesuModel::Ft1000:
-        return std::make_unique<YaesuDriver>(parseYaesu1000Status, Older, StatusBlock, 5, 10);
+        return std::make_unique<YaesuDriver>(parseYaesu1000Status, Older, StatusBlock, 8, 10);
     }
     return nullptr;
 }

@@ -75,6 +75,12 @@ FakeRadio::Damage pattern(std::vector<Harm> harms, QByteArray replacements = {},
     return damage;
 }
 
+FakeRadio::Damage withChance(FakeRadio::Damage damage, double chance)
+{
+    damage.chance = chance;
+    return damage;
+}
+
 // The text radios: no byte of a reply is a 'x' or a DEL.
 const QByteArray NotText("x\x7F", 2);
 // The binary radios read decimal digits: AB is no BCD byte.
@@ -125,11 +131,13 @@ std::vector<RadioType> radioTypes()
         const bool bcd = model == FakeRadio::YaesuModel::Ft757;
         return RadioType{rig, FakeRadio::Family::Yaesu, request, "", "4800,N,8,2",
                          [](const QByteArray& c) { return c.size() == 5 && c[4] == '\x10'; }, 5, block, yaesuHold,
-                         // The 757 GX II's frequency is BCD, bytes 6 to 9.
-                         bcd ? pattern({Harm::Cut, Harm::Replace}, NotBcd, {},
-                                       [](Harm harm, const QByteArray&, qsizetype at) {
-                                           return harm != Harm::Replace || (at >= 5 && at <= 8);
-                                       })
+                         // The 757 GX II's frequency is BCD, bytes 6 to 9. Its long block leaves
+                         // few polls in a run: about one block in three is damaged.
+                         bcd ? withChance(pattern({Harm::Cut, Harm::Replace}, NotBcd, {},
+                                                  [](Harm harm, const QByteArray&, qsizetype at) {
+                                                      return harm != Harm::Replace || (at >= 5 && at <= 8);
+                                                  }),
+                                          0.3)
                              : pattern({Harm::Cut}),
                          bcd ? "a byte dropped, noise, a block broken off (no marks: only the block's length and "
                                "when its bytes come tell them); a byte replaced outside the BCD frequency (any "

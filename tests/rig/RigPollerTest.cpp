@@ -329,6 +329,23 @@ TEST_F(RigPolling, ABlockReadByPositionWaitsForItsRest)
     EXPECT_EQ(modes.back(), "CW") << "the cut frequency block is not read as a mode reply";
 }
 
+// A block read by position that the line damaged (a frequency digit that is no BCD) is read
+// as nothing, and so is the rest of it still coming: it is no block of its own (zeros read
+// as a block would hand the log phone).
+TEST_F(RigPolling, TheRestOfADamagedBlockIsNoBlockOfItsOwn)
+{
+    poller.setRigName(QStringLiteral("Yaesu 757 GX II"));
+    poller.requests = {QStringLiteral("00 00 00 00 10"), {}};
+    poll(QByteArray::fromHex("000000000000AB40010200"));
+    port.received = QByteArray(20, '\0');
+    poller.tmrGetData_Timer();
+    port.received = QByteArray(20, '\0');
+    poller.tmrGetData_Timer();
+    EXPECT_TRUE(frequencies.empty());
+    EXPECT_TRUE(std::all_of(modes.begin(), modes.end(), [](const QString& m) { return m.isEmpty(); }));
+    EXPECT_EQ(port.written, QByteArray("\0\0\0\0\x10", 5)) << "held while the rest came";
+}
+
 // What a burst of noise leaves of a reply is read as nothing: it sets neither frequency nor
 // mode, whatever stands before or after it. Bytes of a reply broken off before a request
 // (`before`, read while the request before it was answered) never join the replies that
