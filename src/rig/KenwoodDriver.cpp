@@ -6,7 +6,10 @@ using namespace rigframes;
 
 namespace {
 
-QByteArray frequencyMarker(const RigRequests& r) { return r.frequency.size() >= 3 ? r.frequency.left(2).toLatin1() : QByteArray(); }
+QByteArray frequencyMarker(const RigRequests& r)
+{
+    return r.frequency.size() >= 3 ? r.frequency.left(2).toLatin1() : QByteArray();
+}
 
 // The radios whose replies end with ";". A query ("FA;") is answered by a reply that starts
 // with its letters and carries more ("FA00014074000;"), or refused ("?;", "E;", "O;"). A

@@ -20,7 +20,9 @@
 #include <QStringList>
 #include <QTextStream>
 #include <csignal>
+#include <cstdlib>
 #include <cstdio>
+#include <optional>
 #include <unistd.h>
 
 namespace {
@@ -95,7 +97,9 @@ int main(int argc, char** argv)
             out.flush();
         }
     };
-    radio.taking = [&](const QByteArray& command) { note(QStringLiteral("took ") + QString::fromLatin1(command.chopped(1))); };
+    radio.taking = [&](const QByteArray& command) {
+        note(QStringLiteral("took ") + QString::fromLatin1(command.chopped(1)));
+    };
     if (rfSeed) {
         using Harm = FakeRadio::Harm;
         FakeRadio::Damage rf;
