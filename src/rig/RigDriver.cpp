@@ -29,6 +29,11 @@ std::vector<QByteArray> TextLineDriver::queries(const RigRequests& requests) con
     return all;
 }
 
+bool TextLineDriver::isQuery(const QByteArray& bare, const std::vector<QByteArray>& queries)
+{
+    return std::find(queries.begin(), queries.end(), bare) != queries.end();
+}
+
 bool TextLineDriver::isWholeLine(const QByteArray& bare, const RigRequests& requests) const
 {
     RigReport scratch;
@@ -40,7 +45,7 @@ bool TextLineDriver::decode(const QByteArray& replies, const RigRequests& reques
     const std::vector<QByteArray> asked = queries(requests);
     return eachReply(replies, m_terminator, [&](const QByteArray& line) {
         const QByteArray bare = withoutLeadingBlanks(line);
-        if (bare.endsWith(m_terminator) && std::find(asked.begin(), asked.end(), bare.chopped(1)) != asked.end())
+        if (bare.endsWith(m_terminator) && isQuery(bare.chopped(1), asked))
             return false; // a query heard back
         return decodeLine(line, requests, report);
     });
@@ -69,9 +74,7 @@ bool TextLineDriver::beginsWhole(const QByteArray& read, const RigRequests& requ
     if (end < 0)
         return true;
     const QByteArray first = withoutLeadingBlanks(read.left(end));
-    const std::vector<QByteArray> asked = queries(requests);
-    return isRefusal(first) || std::find(asked.begin(), asked.end(), first) != asked.end()
-           || isWholeLine(first, requests);
+    return isRefusal(first) || isQuery(first, queries(requests)) || isWholeLine(first, requests);
 }
 
 RigTypeDefaults lineDefaults(const char* baud, const char* stopBits, const QString& frequencyRequest,

@@ -245,6 +245,8 @@ protected:
 private:
     // The queries of the requests, as the line may carry them back.
     std::vector<QByteArray> queries(const RigRequests& requests) const;
+    // Whether a line without its terminator is one of those queries, heard back.
+    static bool isQuery(const QByteArray& bare, const std::vector<QByteArray>& queries);
     bool isWholeLine(const QByteArray& bare, const RigRequests& requests) const;
 
     char m_terminator;
