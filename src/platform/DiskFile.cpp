@@ -111,10 +111,21 @@ QString rewriteTarget(const QString& path)
 // rewrite first asks whether the process may write the old file itself: one the operator
 // made read-only, or another user's, is refused as a write into it would be (errno set).
 // No old file, or one that cannot be looked at, leaves it to the rewrite.
+// Some sandboxes (a container's seccomp filter) refuse the access check itself, glibc's
+// faccessat2 call, with EPERM or ENOSYS; there the old file opened for writing, without
+// truncating it and closed at once, answers instead (an immutable file gives EPERM to
+// that too).
 bool mayReplace(const QByteArray& target)
 {
     if (::faccessat(AT_FDCWD, target.constData(), W_OK, AT_EACCESS) == 0)
         return true;
+    if (errno == EPERM || errno == ENOSYS) {
+        const int fd = ::open(target.constData(), O_WRONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
+        if (fd >= 0) {
+            ::close(fd);
+            return true;
+        }
+    }
     return errno != EACCES && errno != EPERM && errno != EROFS;
 }
 

@@ -12,14 +12,21 @@
 #include <atomic>
 #include <chrono>
 #include <csignal>
+#include <cstddef>
 #include <fcntl.h>
 #include <gtest/gtest.h>
+#include <iterator>
+#include <linux/audit.h>
+#include <linux/filter.h>
+#include <linux/seccomp.h>
 #include <optional>
 #include <pwd.h>
 #include <grp.h>
 #include <sys/file.h>
+#include <sys/prctl.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/syscall.h>
 #include <sys/wait.h>
 #include <thread>
 #include <unistd.h>
@@ -426,8 +433,55 @@ struct Outcome {
     QString error;
 };
 
-// replaceAtomically(path, bytes) made by the operator, in a child of its own.
-Outcome rewriteAs(const Operator& op, const QString& path, const QByteArray& bytes)
+// Some sandboxes (a container's seccomp filter) refuse the access check with EPERM: glibc's
+// faccessat is the faccessat2 call, and a glibc on a kernel without it falls back on
+// faccessat. This filter makes both fail with EPERM in the process that installs it from
+// then on; false where it cannot be installed here.
+bool refuseAccessChecks()
+{
+#if defined(__NR_faccessat2) && (defined(__x86_64__) || defined(__aarch64__))
+#if defined(__x86_64__)
+    constexpr __u32 Arch = AUDIT_ARCH_X86_64;
+#else
+    constexpr __u32 Arch = AUDIT_ARCH_AARCH64;
+#endif
+    sock_filter program[] = {
+        BPF_STMT(BPF_LD | BPF_W | BPF_ABS, offsetof(seccomp_data, arch)),
+        BPF_JUMP(BPF_JMP | BPF_JEQ | BPF_K, Arch, 0, 3), // another ABI's calls pass
+        BPF_STMT(BPF_LD | BPF_W | BPF_ABS, offsetof(seccomp_data, nr)),
+        BPF_JUMP(BPF_JMP | BPF_JEQ | BPF_K, __NR_faccessat2, 2, 0),
+        BPF_JUMP(BPF_JMP | BPF_JEQ | BPF_K, __NR_faccessat, 1, 0),
+        BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_ALLOW),
+        BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_ERRNO | (EPERM & SECCOMP_RET_DATA)),
+    };
+    const sock_fprog filter{static_cast<unsigned short>(std::size(program)), program};
+    return ::prctl(PR_SET_NO_NEW_PRIVS, 1, 0, 0, 0) == 0
+        && ::prctl(PR_SET_SECCOMP, SECCOMP_MODE_FILTER, &filter, 0, 0) == 0;
+#else
+    return false;
+#endif
+}
+
+// Whether refuseAccessChecks() works here: tried in a child, which then asks as the
+// program does.
+bool accessChecksCanBeRefused()
+{
+    const pid_t child = ::fork();
+    if (child < 0)
+        return false;
+    if (child == 0) {
+        const bool refused = refuseAccessChecks()
+            && ::faccessat(AT_FDCWD, "/", F_OK, AT_EACCESS) != 0 && errno == EPERM;
+        ::_exit(refused ? 0 : 1);
+    }
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    return WIFEXITED(status) && WEXITSTATUS(status) == 0;
+}
+
+// replaceAtomically(path, bytes) made by the operator, in a child of its own, where the
+// system refuses the access check when accessCheckRefused says so.
+Outcome rewriteAs(const Operator& op, const QString& path, const QByteArray& bytes, bool accessCheckRefused = false)
 {
     int report[2];
     if (::pipe(report) != 0)
@@ -440,6 +494,8 @@ Outcome rewriteAs(const Operator& op, const QString& path, const QByteArray& byt
         if (op.fromRoot
             && (::setgroups(0, nullptr) != 0 || ::setresgid(op.gid, op.gid, op.gid) != 0
                 || ::setresuid(op.uid, op.uid, op.uid) != 0))
+            ::_exit(2);
+        if (accessCheckRefused && !refuseAccessChecks())
             ::_exit(2);
         QString error;
         const bool written = DiskFile::replaceAtomically(path, bytes, &error);
@@ -464,12 +520,13 @@ Outcome rewriteAs(const Operator& op, const QString& path, const QByteArray& byt
 // A rewrite puts a new file in place of the old one, which the folder alone would allow:
 // an old file the operator may not write is refused as a write into it is, with the
 // system's reason, and stays byte for byte; a folder that takes no new file is what the
-// refusal names.
+// refusal names. All the same where the system refuses the access check itself.
 TEST(ProtectedFiles, ARewriteIsRefusedWhereTheOperatorMayNotWrite)
 {
     const std::optional<Operator> op = ordinaryUser();
     if (!op)
         GTEST_SKIP() << "no ordinary user (nobody) to run the rewrites as";
+    const bool refusable = accessChecksCanBeRefused();
     const QString denied = qt_error_string(EACCES);
     const struct {
         const char* name;
@@ -485,37 +542,45 @@ TEST(ProtectedFiles, ARewriteIsRefusedWhereTheOperatorMayNotWrite)
         {"read-only folder", 0644, false, 0555, false, true},
     };
     const QByteArray old = Line.repeated(3);
-    for (const auto& c : cases) {
-        if (c.othersFile && !op->fromRoot)
-            continue; // only root can give a file to another user
-        QTemporaryDir top;
-        ASSERT_EQ(::chmod(QFile::encodeName(top.path()).constData(), 0755), 0);
-        const QString folder = QDir(top.path()).filePath(QStringLiteral("work"));
-        const QString path = QDir(folder).filePath(QStringLiteral("log.txt"));
-        ASSERT_TRUE(QDir().mkdir(folder));
-        writeBytes(path, old);
-        if (op->fromRoot) {
-            ASSERT_EQ(::chown(QFile::encodeName(folder).constData(), op->uid, op->gid), 0);
-            if (!c.othersFile) {
-                ASSERT_EQ(::chown(QFile::encodeName(path).constData(), op->uid, op->gid), 0);
-            }
-        }
-        ASSERT_EQ(::chmod(QFile::encodeName(path).constData(), c.fileMode), 0);
-        ASSERT_EQ(::chmod(QFile::encodeName(folder).constData(), c.folderMode), 0);
-
-        const Outcome outcome = rewriteAs(*op, path, Line);
-        ::chmod(QFile::encodeName(folder).constData(), 0755);
-        EXPECT_EQ(outcome.written, c.written) << c.name << ": " << outcome.error.toStdString();
-        EXPECT_EQ(readBytes(path), c.written ? Line : old) << c.name;
-        EXPECT_EQ(QDir(folder).entryList(QDir::Files | QDir::Hidden), QStringList{"log.txt"})
-            << c.name << ": no temporary file is left";
-        if (c.written)
+    for (const bool accessCheckRefused : {false, true}) {
+        if (accessCheckRefused && !refusable)
             continue;
-        const QString expected = c.namesFolder
-            ? QStringLiteral("No new file could be made in the folder %1 (%2)").arg(QDir::toNativeSeparators(folder), denied)
-            : QStringLiteral("%1 could not be written (%2).").arg(QDir::toNativeSeparators(path), denied);
-        EXPECT_TRUE(outcome.error.startsWith(expected)) << c.name << ": " << outcome.error.toStdString();
+        for (const auto& c : cases) {
+            if (c.othersFile && !op->fromRoot)
+                continue; // only root can give a file to another user
+            const std::string name = std::string(c.name) + (accessCheckRefused ? ", access check refused" : "");
+            QTemporaryDir top;
+            ASSERT_EQ(::chmod(QFile::encodeName(top.path()).constData(), 0755), 0);
+            const QString folder = QDir(top.path()).filePath(QStringLiteral("work"));
+            const QString path = QDir(folder).filePath(QStringLiteral("log.txt"));
+            ASSERT_TRUE(QDir().mkdir(folder));
+            writeBytes(path, old);
+            if (op->fromRoot) {
+                ASSERT_EQ(::chown(QFile::encodeName(folder).constData(), op->uid, op->gid), 0);
+                if (!c.othersFile) {
+                    ASSERT_EQ(::chown(QFile::encodeName(path).constData(), op->uid, op->gid), 0);
+                }
+            }
+            ASSERT_EQ(::chmod(QFile::encodeName(path).constData(), c.fileMode), 0);
+            ASSERT_EQ(::chmod(QFile::encodeName(folder).constData(), c.folderMode), 0);
+
+            const Outcome outcome = rewriteAs(*op, path, Line, accessCheckRefused);
+            ::chmod(QFile::encodeName(folder).constData(), 0755);
+            EXPECT_EQ(outcome.written, c.written) << name << ": " << outcome.error.toStdString();
+            EXPECT_EQ(readBytes(path), c.written ? Line : old) << name;
+            EXPECT_EQ(QDir(folder).entryList(QDir::Files | QDir::Hidden), QStringList{"log.txt"})
+                << name << ": no temporary file is left";
+            if (c.written)
+                continue;
+            const QString expected = c.namesFolder
+                ? QStringLiteral("No new file could be made in the folder %1 (%2)")
+                      .arg(QDir::toNativeSeparators(folder), denied)
+                : QStringLiteral("%1 could not be written (%2).").arg(QDir::toNativeSeparators(path), denied);
+            EXPECT_TRUE(outcome.error.startsWith(expected)) << name << ": " << outcome.error.toStdString();
+        }
     }
+    if (!refusable)
+        GTEST_SKIP() << "the rewrites ran with the access check allowed only: no seccomp filter can refuse it here";
 }
 
 } // namespace
