@@ -47,7 +47,8 @@ public:
     // A request is answered by a whole frame of the radio it went to, to the program, with
     // its command and data: the request heard back on the line, another radio's frame, a
     // late answer to the other command or a damaged frame answers nothing.
-    void takeAnswers(const QByteArray& replies, bool answered, const RigRequests&, RepliesDue& due) const override
+    void takeAnswers(const QByteArray& replies, bool answered, const RigRequests&, const RigReport&,
+                     RepliesDue& due) const override
     {
         std::erase_if(due.answers, [&](const QByteArray& request) {
             if (request.size() < 6 || !request.startsWith("\xFE\xFE"))

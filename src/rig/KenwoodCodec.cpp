@@ -18,8 +18,88 @@ bool readFrequency(const QByteArray& reply, qsizetype at, int digits, RigReport&
 
 bool isDigit(char c) { return c >= '0' && c <= '9'; }
 
-// The characters of an information reply between "IF" and ";".
-constexpr qsizetype InformationFields = 35;
+// Where the information reply of the newer radios has its fields: the frequency's 11
+// characters from 2, the mode digit at 29, the VFO digit at 30, 38 characters in all.
+constexpr qsizetype FieldsAt = 13;
+constexpr qsizetype ModeAt = 29;
+constexpr qsizetype VfoAt = 30;
+constexpr qsizetype UsualLength = 38;
+// Replies of another form that must agree in a row before they are taken for the radio's
+// own, once a form is known: more than a burst of RF damages in a row, as a byte lost
+// leaves a reply one shorter whatever byte it was.
+constexpr int AgreeingToRelearn = 8;
+
+// The kind of a field's character: a digit, a blank or a sign; 0 for a byte no field holds.
+char kindOf(char c)
+{
+    if (c >= '0' && c <= '9')
+        return '9';
+    if (c == ' ')
+        return ' ';
+    if (c == '+' || c == '-')
+        return '+';
+    return 0;
+}
+
+// The kinds of the fields after the frequency of a reply in the information reply's form:
+// "IF", 11 characters of hertz (digits, leading blanks allowed), fields of digits, blanks
+// and signs, ";". Nothing for anything else.
+std::optional<QByteArray> informationFields(const QByteArray& r)
+{
+    if (r.size() < FieldsAt + 1 || !r.startsWith("IF") || !r.endsWith(';') || !hertzDigitsToMhz(r.mid(2, 11)))
+        return std::nullopt;
+    QByteArray kinds(r.size() - FieldsAt - 1, '\0');
+    for (qsizetype i = 0; i < kinds.size(); ++i) {
+        kinds[i] = kindOf(r[FieldsAt + i]);
+        if (kinds[i] == 0)
+            return std::nullopt;
+    }
+    return kinds;
+}
+
+bool hasDigitAt(const QByteArray& fields, qsizetype at)
+{
+    return at - FieldsAt < fields.size() && fields[at - FieldsAt] == '9';
+}
+
+// The newer radios' reply: 38 characters with the mode and VFO digits.
+bool usual(const QByteArray& fields)
+{
+    return fields.size() == UsualLength - FieldsAt - 1 && hasDigitAt(fields, ModeAt) && hasDigitAt(fields, VfoAt);
+}
+
+// A reply of the radio's own form: its length, and a digit at the mode and the VFO exactly
+// where the radio's own reply has one.
+bool fits(const InformationForm& form, const QByteArray& fields)
+{
+    return fields.size() == form.fields.size() && hasDigitAt(fields, ModeAt) == hasDigitAt(form.fields, ModeAt)
+           && hasDigitAt(fields, VfoAt) == hasDigitAt(form.fields, VfoAt);
+}
+
+// Takes a reply's form into what is learnt of the radio's; true when the reply is of the
+// radio's own form and is to be read.
+bool takeForm(InformationForm& form, const QByteArray& fields)
+{
+    if (form.known && fits(form, fields)) {
+        form.other.clear();
+        form.agreeing = 0;
+        return true;
+    }
+    if (form.agreeing > 0 && form.other == fields) {
+        ++form.agreeing;
+    } else {
+        form.other = fields;
+        form.agreeing = 1;
+    }
+    const int needed = form.known ? (usual(fields) ? 2 : AgreeingToRelearn) : (usual(fields) ? 1 : 2);
+    if (form.agreeing < needed)
+        return false;
+    form.fields = fields;
+    form.known = true;
+    form.other.clear();
+    form.agreeing = 0;
+    return true;
+}
 
 // A reply in its own form: the marker at its start, then exactly `field` characters, then
 // ";" and nothing more. A reply cut short, run into the next one, or with a byte lost or
@@ -40,6 +120,8 @@ bool parseKenwoodFrequency(const QByteArray& reply, const RigRequests& requests,
 {
     if (requests.frequency.size() < 3)
         return false;
+    if (asksInformation(requests))
+        return parseKenwoodIfReply(reply, requests, report);
     const QByteArray r = withoutLeadingBlanks(reply);
     return isReply(r, marker(requests.frequency, 2), 11) && readFrequency(r, 2, 11, report);
 }
@@ -53,20 +135,40 @@ bool parseKenwoodMode(const QByteArray& reply, RigReport& report)
     return true;
 }
 
-bool parseKenwoodIfReply(const QByteArray& reply, RigReport& report)
+bool parseKenwoodIfReply(const QByteArray& reply, const RigRequests& requests, RigReport& report)
 {
     const QByteArray r = withoutLeadingBlanks(reply);
-    if (!isReply(r, "IF", InformationFields))
+    const auto fields = informationFields(r);
+    if (!fields)
         return false;
-    // Every field holds digits, blanks or a sign; the mode and the VFO are one digit each.
-    const bool fields = std::all_of(r.begin() + 2, r.end() - 1, [](char c) {
-        return isDigit(c) || c == ' ' || c == '+' || c == '-';
-    });
-    if (!fields || !isDigit(r[29]) || !isDigit(r[30]) || !readFrequency(r, 2, 11, report))
+    InformationForm& form = report.informationForm;
+    const QString learntFor = requests.frequency + QLatin1Char('\n') + requests.mode;
+    if (form.learntFor != learntFor)
+        form = InformationForm{{}, false, {}, 0, learntFor};
+    if (!takeForm(form, *fields))
         return false;
-    report.mode = modeFrom(r[29], false);
-    report.kenwoodVfoCode = quint8(r[30] - '0');
+    // Its frequency field was read as a number in informationFields.
+    readFrequency(r, 2, 11, report);
+    if (hasDigitAt(*fields, ModeAt))
+        report.mode = modeFrom(r[ModeAt], false);
+    if (hasDigitAt(*fields, VfoAt))
+        report.kenwoodVfoCode = quint8(r[VfoAt] - '0');
     return true;
+}
+
+bool mayBeKenwoodIfReply(const QByteArray& reply, const RigRequests& requests, const RigReport& known)
+{
+    const auto fields = informationFields(withoutLeadingBlanks(reply));
+    if (!fields)
+        return false;
+    const InformationForm& form = known.informationForm;
+    const bool sameRequests = form.learntFor == requests.frequency + QLatin1Char('\n') + requests.mode;
+    return !sameRequests || !form.known || fits(form, *fields);
+}
+
+bool asksInformation(const RigRequests& requests)
+{
+    return requests.frequency.size() >= 3 && requests.frequency.startsWith(QLatin1String("IF"));
 }
 
 bool parseFtdx9000Reply(const QByteArray& reply, const RigRequests& requests, RigReport& report)
@@ -98,8 +200,10 @@ std::optional<QByteArray> frequencyCommand(const QByteArray& marker, float mhz, 
 
 } // namespace
 
-std::optional<QByteArray> kenwoodFrequencyCommand(float mhz, const RigRequests& requests)
+std::optional<QByteArray> kenwoodFrequencyCommand(float mhz, const RigRequests& requests, const RigReport& report)
 {
+    if (asksInformation(requests))
+        return kenwood2FrequencyCommand(mhz, report);
     return frequencyCommand(marker(requests.frequency, 2), mhz, 11);
 }
 

@@ -5,7 +5,9 @@
 //
 //   request   "FA;"  reply "FA" + 11 digits (Hz) + ";"          FTdx9000: 8 digits
 //   request   "MD;"  reply "MD" + mode digit + ";"               FTdx9000: "MD0" + digit
-//   request   "IF;"  reply "IF" + 11 digits (Hz) + ... mode at offset 29, VFO at 30 + ";"
+//   request   "IF;"  reply "IF" + 11 digits (Hz) + the radio's fields + ";"
+//                    38 characters in all on the newer radios, the mode at offset 29 and the
+//                    VFO at 30; fewer on the radios of the older interface (29, 32, 37)
 //   set       "FA00014074000;"  "MD3;"                           FTdx9000: "FA14074000;" "MD03;"
 //
 // Mode digits: 1 LSB, 2 USB, 3 CW, 4 FM, 5 AM, 6 FSK/RTTY, 7 CW-R (FTdx9000: 7 CW-R too).
@@ -15,27 +17,49 @@
 // the next one, with a byte lost, added or replaced by one its field cannot hold, is a
 // damaged reply and changes nothing. Each says whether it read its reply.
 // Numbers may come padded with leading blanks in place of zeros.
+//
+// The information reply has no one length: each radio answers it at its own, which is
+// learnt from the replies (RigReport's InformationForm). Until it is known, a reply is read
+// once a second one agrees with it in length and in the kinds of its fields (the newer
+// radios' 38 characters, with the mode and VFO digits, at once); from then on a reply of
+// another length, or without a digit where the radio's own has one, was damaged (a byte
+// lost pulls the next field into the frequency and the VFO digit into the mode's place).
+// Replies of another form that agree with each other many times in a row, with none of
+// the known form between them, are the radio's own after all (another radio on the line,
+// or a form first learnt from damaged replies): eight, or two of the newer radios' form.
+// Other requests, another radio type and a new test learn the form anew.
 
 #include "rig/RigReport.h"
 
 #include <QByteArray>
 #include <optional>
 
-// "FA" (the first two characters of the frequency request), 11 digits, ";".
+// "FA" (the first two characters of the frequency request), 11 digits, ";". A frequency
+// request that begins with "IF" is answered by the information reply, read as
+// parseKenwoodIfReply reads it.
 bool parseKenwoodFrequency(const QByteArray& reply, const RigRequests& requests, RigReport& report);
 // "MD", one digit, ";": "3" or "7" CW, any other PH.
 bool parseKenwoodMode(const QByteArray& reply, RigReport& report);
-// "IF", its 35 characters of fixed fields (digits, blanks, a sign), ";": the frequency, the
-// mode at offset 29 ("3" CW, any other digit PH) and the VFO digit at 30.
-bool parseKenwoodIfReply(const QByteArray& reply, RigReport& report);
+// "IF", 11 characters of hertz, the radio's fixed fields (digits, blanks, a sign), ";", in
+// the radio's own form (above), which it learns: the frequency, and where the radio's form
+// has a digit there, the mode at offset 29 ("3" CW, any other digit PH) and the VFO digit
+// at 30. The requests are those the form is learnt for.
+bool parseKenwoodIfReply(const QByteArray& reply, const RigRequests& requests, RigReport& report);
+// Whether a reply is an information reply that may be whole by what is known of the
+// radio's form: of that form once it is known, of any length before. Learns nothing.
+bool mayBeKenwoodIfReply(const QByteArray& reply, const RigRequests& requests, const RigReport& known);
+// Whether the frequency request asks for the information reply ("IF;").
+bool asksInformation(const RigRequests& requests);
 // Either "FA" + 8 digits + ";" or "MD0" + one mode code (a digit or "A" to "F") + ";"
 // ("3" CW, any other PH); the markers are the requests' first two and three characters.
 bool parseFtdx9000Reply(const QByteArray& reply, const RigRequests& requests, RigReport& report);
 
 // Each set-frequency command is nothing for a frequency its field cannot carry (not above
 // 0, or more than 11 digits of hertz).
-// "FA" (or the request's first two characters) + Hz in 11 digits + ";".
-std::optional<QByteArray> kenwoodFrequencyCommand(float mhz, const RigRequests& requests);
+// "FA" (or the request's first two characters) + Hz in 11 digits + ";". A frequency request
+// that asks for the information reply names no VFO to set: "FB" when the last information
+// reply named VFO B, else "FA", as for the Kenwood 2.
+std::optional<QByteArray> kenwoodFrequencyCommand(float mhz, const RigRequests& requests, const RigReport& report);
 // "FB" when the last IF reply named VFO B, else "FA"; Hz in 11 digits; ";".
 std::optional<QByteArray> kenwood2FrequencyCommand(float mhz, const RigReport& report);
 std::optional<QByteArray> elecraftFrequencyCommand(float mhz);

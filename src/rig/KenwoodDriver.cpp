@@ -1,6 +1,7 @@
 #include "rig/KenwoodDriver.h"
 
 #include "rig/KenwoodCodec.h"
+#include "rig/RigText.h"
 
 using namespace rigframes;
 
@@ -38,15 +39,23 @@ protected:
     {
         return parseKenwoodFrequency(line, r, report) || parseKenwoodMode(line, report);
     }
+    // The information reply, when the frequency request asks for it, is whole by the form
+    // learnt of the radio.
+    bool mayBeWhole(const QByteArray& line, const RigRequests& r, const RigReport& known) const override
+    {
+        if (asksInformation(r) && withoutLeadingBlanks(line).startsWith("IF"))
+            return mayBeKenwoodIfReply(line, r, known);
+        return SemicolonDriver::mayBeWhole(line, r, known);
+    }
     std::vector<QByteArray> replyMarkers(const RigRequests& r) const override { return {frequencyMarker(r), "MD"}; }
 };
 
 class KenwoodDriver final : public FaAndMdDriver {
 public:
     RigTypeDefaults defaults() const override { return lineDefaults("4800", "2", "FA;", "MD;", false); }
-    std::optional<QByteArray> frequencyCommand(float mhz, const RigRequests& r, const RigReport&) const override
+    std::optional<QByteArray> frequencyCommand(float mhz, const RigRequests& r, const RigReport& report) const override
     {
-        return kenwoodFrequencyCommand(mhz, r);
+        return kenwoodFrequencyCommand(mhz, r, report);
     }
 };
 
@@ -64,9 +73,13 @@ public:
     }
 
 protected:
-    bool decodeLine(const QByteArray& line, const RigRequests&, RigReport& report) const override
+    bool decodeLine(const QByteArray& line, const RigRequests& r, RigReport& report) const override
     {
-        return parseKenwoodIfReply(line, report);
+        return parseKenwoodIfReply(line, r, report);
+    }
+    bool mayBeWhole(const QByteArray& line, const RigRequests& r, const RigReport& known) const override
+    {
+        return mayBeKenwoodIfReply(line, r, known);
     }
     std::vector<QByteArray> replyMarkers(const RigRequests&) const override { return {"IF"}; }
 };

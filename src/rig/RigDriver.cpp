@@ -34,10 +34,9 @@ bool TextLineDriver::isQuery(const QByteArray& bare, const std::vector<QByteArra
     return std::find(queries.begin(), queries.end(), bare) != queries.end();
 }
 
-bool TextLineDriver::isWholeLine(const QByteArray& bare, const RigRequests& requests) const
+bool TextLineDriver::isWholeLine(const QByteArray& bare, const RigRequests& requests, const RigReport& known) const
 {
-    RigReport scratch;
-    return decodeLine(bare + m_terminator, requests, scratch);
+    return mayBeWhole(bare + m_terminator, requests, known);
 }
 
 bool TextLineDriver::decode(const QByteArray& replies, const RigRequests& requests, quint8, RigReport& report) const
@@ -51,7 +50,8 @@ bool TextLineDriver::decode(const QByteArray& replies, const RigRequests& reques
     });
 }
 
-void TextLineDriver::takeAnswers(const QByteArray& replies, bool, const RigRequests& requests, RepliesDue& due) const
+void TextLineDriver::takeAnswers(const QByteArray& replies, bool, const RigRequests& requests, const RigReport& known,
+                                 RepliesDue& due) const
 {
     const std::vector<QByteArray> markers = replyMarkers(requests);
     takeTextAnswers(replies, m_terminator, due, [&](const QByteArray& reply, const QByteArray& query) {
@@ -64,17 +64,17 @@ void TextLineDriver::takeAnswers(const QByteArray& replies, bool, const RigReque
         const bool read = std::any_of(markers.begin(), markers.end(), [&](const QByteArray& marker) {
             return !marker.isEmpty() && line.startsWith(marker);
         });
-        return !read || isWholeLine(line, requests);
+        return !read || isWholeLine(line, requests, known);
     });
 }
 
-bool TextLineDriver::beginsWhole(const QByteArray& read, const RigRequests& requests) const
+bool TextLineDriver::beginsWhole(const QByteArray& read, const RigRequests& requests, const RigReport& known) const
 {
     const qsizetype end = read.indexOf(m_terminator);
     if (end < 0)
         return true;
     const QByteArray first = withoutLeadingBlanks(read.left(end));
-    return isRefusal(first) || isQuery(first, queries(requests)) || isWholeLine(first, requests);
+    return isRefusal(first) || isQuery(first, queries(requests)) || isWholeLine(first, requests, known);
 }
 
 RigTypeDefaults lineDefaults(const char* baud, const char* stopBits, const QString& frequencyRequest,

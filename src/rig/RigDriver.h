@@ -96,12 +96,13 @@ public:
         return request.isEmpty() ? std::vector<QByteArray>{} : std::vector<QByteArray>{request};
     }
     // Takes off `due` the replies asked for that the whole replies of one read answer,
-    // `answered` being what decode said of them. Only an answer to what was asked counts:
-    // what the radio says unasked, or the request heard back on the line, answers nothing.
-    // A damaged reply answers nothing. A family whose replies name nothing (a block read by
-    // position) counts a read that held an answer as the reply asked for.
+    // `answered` being what decode said of them and `known` what is known of the radio
+    // since. Only an answer to what was asked counts: what the radio says unasked, or the
+    // request heard back on the line, answers nothing. A damaged reply answers nothing. A
+    // family whose replies name nothing (a block read by position) counts a read that held
+    // an answer as the reply asked for.
     virtual void takeAnswers(const QByteArray& /*replies*/, bool answered, const RigRequests& /*requests*/,
-                             RepliesDue& due) const
+                             const RigReport& /*known*/, RepliesDue& due) const
     {
         if (answered && !due.answers.empty())
             due.answers.erase(due.answers.begin());
@@ -111,11 +112,16 @@ public:
     // begins with a reply in its whole form or with a query heard back: where that request's
     // replies begin. When it does not, the bytes left from before the request are dropped.
     // A family without terminated replies keeps them (true).
-    virtual bool beginsWhole(const QByteArray& /*read*/, const RigRequests& /*requests*/) const { return true; }
+    virtual bool beginsWhole(const QByteArray& /*read*/, const RigRequests& /*requests*/,
+                             const RigReport& /*known*/) const
+    {
+        return true;
+    }
 
     // Reads the whole replies of one read tick; the toggle as the send tick left it (1: the
     // frequency was asked). Writes only what a reply in its whole form holds (a damaged
     // reply changes nothing), and says whether any such reply held an answer of the radio.
+    // What the replies teach of the radio's own forms is kept in the report too.
     virtual bool decode(const QByteArray& reply, const RigRequests& requests, quint8 toggle,
                         RigReport& report) const = 0;
 
@@ -226,15 +232,22 @@ public:
     // A line answers a query when the radio refused the query, or when it starts with the
     // query's answer (answerTo) and carries more; a line of a kind the decoders read
     // (replyMarkers) only when it is whole.
-    void takeAnswers(const QByteArray& replies, bool answered, const RigRequests& requests,
+    void takeAnswers(const QByteArray& replies, bool answered, const RigRequests& requests, const RigReport& known,
                      RepliesDue& due) const override;
-    bool beginsWhole(const QByteArray& read, const RigRequests& requests) const override;
+    bool beginsWhole(const QByteArray& read, const RigRequests& requests, const RigReport& known) const override;
     bool decode(const QByteArray& replies, const RigRequests& requests, quint8 toggle,
                 RigReport& report) const override;
 
 protected:
     // Reads one line (through its terminator) in its whole form; false for anything else.
     virtual bool decodeLine(const QByteArray& line, const RigRequests& requests, RigReport& report) const = 0;
+    // Whether a line (through its terminator) may be whole by what is known of the radio,
+    // learning nothing from it: by default, whether decodeLine would read it.
+    virtual bool mayBeWhole(const QByteArray& line, const RigRequests& requests, const RigReport& known) const
+    {
+        RigReport scratch = known;
+        return decodeLine(line, requests, scratch);
+    }
     // How the answer to a query begins: the query itself ("FA" answered "FA00014074000").
     virtual QByteArray answerTo(const QByteArray& query) const { return query; }
     // A line by which the radio refuses a query it could not take: an answer all the same.
@@ -247,7 +260,7 @@ private:
     std::vector<QByteArray> queries(const RigRequests& requests) const;
     // Whether a line without its terminator is one of those queries, heard back.
     static bool isQuery(const QByteArray& bare, const std::vector<QByteArray>& queries);
-    bool isWholeLine(const QByteArray& bare, const RigRequests& requests) const;
+    bool isWholeLine(const QByteArray& bare, const RigRequests& requests, const RigReport& known) const;
 
     char m_terminator;
 };

@@ -73,6 +73,7 @@ void RigPoller::setRigName(const QString& rigName, const RigDriverOptions& optio
 {
     m_rigName = rigName;
     m_driver = rigDriverFor(rigName, options);
+    report.informationForm = {}; // another radio type learns its replies anew
     forgetUnfinishedReply();
     m_heardBack.clear();
     m_awaiting = false;
@@ -83,6 +84,7 @@ void RigPoller::setRigName(const QString& rigName, const RigDriverOptions& optio
 void RigPoller::beginPolling()
 {
     forgetUnfinishedReply();
+    report.informationForm = {}; // the radio on the line may be another one
     m_sendsHeld = 0;
     m_lineBusy = false;
     m_awaiting = false;
@@ -233,7 +235,7 @@ void RigPoller::takeReply(const QByteArray& reply)
 {
     const bool answered = m_driver->decode(reply, requests, RigRequestToggle, report);
     if (m_driver->usesPort()) {
-        m_driver->takeAnswers(reply, answered, requests, m_due);
+        m_driver->takeAnswers(reply, answered, requests, report, m_due);
         if (answered) {
             m_answered = true;
             noteReply(true);
@@ -285,7 +287,7 @@ QByteArray RigPoller::takeWholeReplies(const QByteArray& bytes)
     // (noise), which would spoil it. Unless they make a whole reply with what follows, they
     // are dropped: the bytes after them begin this request's replies.
     if (m_staleTail > 0 && whole > 0) {
-        if (whole > m_staleTail && !m_driver->beginsWhole(read, requests)) {
+        if (whole > m_staleTail && !m_driver->beginsWhole(read, requests, report)) {
             read.remove(0, m_staleTail);
             whole -= m_staleTail;
         }

@@ -1,7 +1,24 @@
 #pragma once
 
+#include <QByteArray>
 #include <QString>
 #include <QtGlobal>
+
+// How the radio lays out its information reply ("IF"), learnt from the replies themselves
+// (KenwoodCodec): the radios of the Kenwood protocol answer it at lengths of their own, and
+// a reply of another length than the radio's is one the line damaged.
+struct InformationForm {
+    // The radio's own form: the fields after the frequency, each character as its kind
+    // ('9' a digit, ' ' a blank, '+' a sign); `known` once learnt.
+    QByteArray fields;
+    bool known = false;
+    // Replies of another form that came in a row since the last one of the radio's own:
+    // their fields' kinds, and how many agreed.
+    QByteArray other;
+    int agreeing = 0;
+    // The requests the form was learnt for; other requests learn it anew.
+    QString learntFor;
+};
 
 // What the radio last reported, kept between polls: each decoder writes only what it could
 // read from a reply and leaves the rest as it was.
@@ -9,6 +26,7 @@ struct RigReport {
     float frequency = 0; // MHz; 0 until a reply decodes
     QString mode;        // "CW" or "PH"; empty until a reply decodes
     quint8 kenwoodVfoCode = 10; // VFO digit of the last complete "IF" reply; 1 is VFO B
+    InformationForm informationForm;
 };
 
 // The two request texts as the operator typed them, which some decoders and commands take

@@ -49,9 +49,11 @@ struct RadioType {
     FakeRadio::YaesuModel yaesuModel = FakeRadio::YaesuModel::Newer;
     quint8 civAddress = 0x64;
     int civFrequencyBytes = 5;
+    // How the row is named where one radio type has several: the radio's reply length.
+    std::string name = rig;
 };
 
-std::ostream& operator<<(std::ostream& out, const RadioType& type) { return out << type.rig; }
+std::ostream& operator<<(std::ostream& out, const RadioType& type) { return out << type.name; }
 
 // The radios whose commands end with a terminator, which the fake radio records without it.
 bool textual(const RadioType& type)
@@ -146,15 +148,29 @@ std::vector<RadioType> radioTypes()
                                "only the block's length and when its bytes come tell them)",
                          model};
     };
+    // A radio asked "IF;" (and the mode request, when there is one), whose information reply
+    // is `length` characters long: the newer radios' 38, or fewer on the older ones, which
+    // carry no mode (29) or carry it as the newer ones do (37). Its long answers leave fewer
+    // polls in a run: one answer in ten begins a burst.
+    const auto information = [](const char* rig, const char* modeRequest, int length) {
+        const bool mode = *modeRequest != '\0';
+        RadioType type{rig, FakeRadio::Family::Kenwood, "IF;", modeRequest, "4800,N,8,2",
+                       [](const QByteArray& c) { return isCommand(c, "IF"); }, mode ? 6 : 3, length + (mode ? 4 : 0),
+                       [length](FakeRadio& radio, const Held& held) {
+                           radio.replies["IF"] = FakeRadio::informationReply(held.hertz, held.cw ? '3' : '2', '1', length);
+                           radio.replies["MD"] = held.cw ? "MD3;" : "MD2;";
+                       },
+                       withChance(pattern(EveryHarm, NotText, NotText), 0.1), TextLeftOut};
+        type.name = std::string(rig) + (mode ? " asking IF and MD, " : ", ") + std::to_string(length) + " characters";
+        return type;
+    };
     return {
         kenwood("Kenwood"),
-        RadioType{"Kenwood 2", FakeRadio::Family::Kenwood, "IF;", "", "4800,N,8,2",
-                  [](const QByteArray& c) { return isCommand(c, "IF"); }, 3, 38,
-                  [](FakeRadio& radio, const Held& held) {
-                      radio.replies["IF"] = "IF" + digits(held.hertz, 11) + "     +0000000000" + (held.cw ? '3' : '2')
-                                            + "1000000;";
-                  },
-                  pattern(EveryHarm, NotText, NotText), TextLeftOut},
+        information("Kenwood 2", "", 38),
+        information("Kenwood 2", "", 37),
+        information("Kenwood 2", "", 32),
+        information("Kenwood 2", "", 29),
+        information("Kenwood", "MD;", 29),
         kenwood("Elecraft"),
         RadioType{"Yaesu FTdx9000", FakeRadio::Family::Kenwood, "FA;", "MD0;", "4800,N,8,2",
                   [](const QByteArray& c) { return isCommand(c, "FA") || isCommand(c, "MD0"); }, 4, 11,
@@ -265,8 +281,8 @@ TEST_P(DamagedLine, TheLogTakesOnlyWhatTheRadioHeldAndThePollKeepsThePaceOfTheLi
         // A pattern of its own for each radio type and run, the same on every run of the test.
         FakeRadio::Damage damage = type.damage;
         damage.seed = moving ? 102 : 101;
-        for (const char* c = type.rig; *c; ++c)
-            damage.seed = damage.seed * 31 + quint8(*c);
+        for (const char c : type.name)
+            damage.seed = damage.seed * 31 + quint8(c);
         radio.damage(damage);
         device = radio.name();
         forgetReadings();
@@ -342,7 +358,7 @@ TEST_P(DamagedLine, TheLogTakesOnlyWhatTheRadioHeldAndThePollKeepsThePaceOfTheLi
         std::printf("[ damaged  ] %s, %s: %zu answers damaged (%s) in %zu of %zu polls (%zu spoiled), %zu "
                     "readings, %zu wrong; %zu whole polls, at least %zu (ticks a poll: %d whole, %d after noise, %d "
                     "spoiled); left out: %s\n",
-                    type.rig, moving ? "moving" : "fixed", radio.damaged.size(), harmsMet(radio).c_str(), size_t(met),
+                    type.name.c_str(), moving ? "moving" : "fixed", radio.damaged.size(), harmsMet(radio).c_str(), size_t(met),
                     size_t(polls), spoiled.size(), size_t(readings), wrong.size(), size_t(polls - met),
                     size_t(std::max<qsizetype>(least, 0)), wholeTicks, trailedTicks, spoiledTicks, type.leftOut);
         const auto shown = [text = textual(type)](const QByteArray& bytes) {
@@ -373,7 +389,7 @@ TEST_P(DamagedLine, TheLogTakesOnlyWhatTheRadioHeldAndThePollKeepsThePaceOfTheLi
 
 INSTANTIATE_TEST_SUITE_P(EveryRadioType, DamagedLine, ::testing::ValuesIn(radioTypes()),
                          [](const ::testing::TestParamInfo<RadioType>& info) {
-                             std::string name = info.param.rig;
+                             std::string name = info.param.name;
                              std::replace_if(name.begin(), name.end(), [](char c) { return !std::isalnum(c); }, '_');
                              return name;
                          });

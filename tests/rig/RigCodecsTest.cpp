@@ -8,6 +8,7 @@
 #include "rig/YaesuCodec.h"
 
 #include "core/QStringPrinter.h"
+#include "FakeRadio.h"
 
 #include <QTemporaryDir>
 #include <limits>
@@ -75,7 +76,7 @@ TEST(RigText, AFrequencyTheFieldCannotCarryIsRefusedWithoutOverflow)
         SCOPED_TRACE(mhz);
         EXPECT_EQ(mhzToHertz(mhz, HighestRadioHertz), std::nullopt);
         EXPECT_EQ(hertzDigits(mhz, 11), std::nullopt);
-        EXPECT_EQ(kenwoodFrequencyCommand(mhz, {QStringLiteral("FA;"), {}}), std::nullopt);
+        EXPECT_EQ(kenwoodFrequencyCommand(mhz, {QStringLiteral("FA;"), {}}, {}), std::nullopt);
         EXPECT_EQ(icomFrequencyCommand(mhz, {QStringLiteral("FE FE 64 E0 03 FD"), {}}), std::nullopt);
         EXPECT_EQ(yaesuFrequencyCommand(mhz, YaesuCommandSet::Newer), std::nullopt);
         EXPECT_EQ(tenTecPanelFrequencyCommand(mhz), std::nullopt);
@@ -138,36 +139,155 @@ TEST(KenwoodCodec, TheFrequencyMarkerFollowsTheRequest)
     EXPECT_FALSE(parseKenwoodFrequency("FA00014074000;", vfoB, report));
     EXPECT_TRUE(parseKenwoodFrequency("FB00007030000;", vfoB, report));
     EXPECT_FLOAT_EQ(report.frequency, 7.03f);
-    EXPECT_EQ(kenwoodFrequencyCommand(14.074f, vfoB), "FB00014074000;");
-    EXPECT_EQ(kenwoodFrequencyCommand(14.074f, kenwood), "FA00014074000;");
+    EXPECT_EQ(kenwoodFrequencyCommand(14.074f, vfoB, report), "FB00014074000;");
+    EXPECT_EQ(kenwoodFrequencyCommand(14.074f, kenwood, report), "FA00014074000;");
 }
 
-TEST(KenwoodCodec, InformationReply)
-{
-    //                    freq (11)    step  rit   r x mem t m v s s t tn
-    const QByteArray ifCw = "IF00014074000     +000000000031000000;";
-    RigReport report;
-    EXPECT_TRUE(parseKenwoodIfReply(ifCw, report));
-    EXPECT_FLOAT_EQ(report.frequency, 14.074f);
-    EXPECT_EQ(report.mode, "CW");
-    EXPECT_EQ(report.kenwoodVfoCode, 1);
-    EXPECT_EQ(kenwood2FrequencyCommand(7.03f, report), "FB00007030000;");
+const RigRequests kenwood2{QStringLiteral("IF;"), {}};
 
-    // Damaged: the fields end early, a field holds a byte no field holds, the reply runs
-    // into the next one.
-    QByteArray garbledMode = ifCw;
-    garbledMode[29] = 'x';
-    QByteArray garbledStep = ifCw;
-    garbledStep[15] = '\x7F';
-    for (const QByteArray& damaged : {ifCw.left(20) + ';', ifCw.left(31) + ';', ifCw.chopped(1), garbledMode,
-                                      garbledStep, ifCw.left(20) + ifCw}) {
-        RigReport cut = earlier();
-        EXPECT_FALSE(parseKenwoodIfReply(damaged, cut)) << damaged.constData();
-        EXPECT_FLOAT_EQ(cut.frequency, 3.5f) << damaged.constData();
-        EXPECT_EQ(cut.mode, "XX") << damaged.constData();
-        EXPECT_EQ(cut.kenwoodVfoCode, 10) << damaged.constData();
-        EXPECT_EQ(kenwood2FrequencyCommand(7.03f, cut), "FA00007030000;");
+// Reads the replies in turn into the report; whether each was read.
+std::vector<bool> readInTurn(const std::vector<QByteArray>& replies, RigReport& report,
+                             const RigRequests& requests = kenwood2)
+{
+    std::vector<bool> read;
+    for (const QByteArray& reply : replies)
+        read.push_back(parseKenwoodIfReply(reply, requests, report));
+    return read;
+}
+
+// Each radio answers "IF;" at its own length: the newer radios' 38 characters are read at
+// once, a form of another length once a second reply agrees with it. The frequency always,
+// the mode and the VFO where the reply reaches offsets 29 and 30.
+TEST(KenwoodCodec, TheInformationReplyIsReadAtTheRadiosOwnLength)
+{
+    const struct {
+        int length;
+        bool readAtOnce;
+        const char* mode;
+        quint8 vfo;
+    } rows[] = {{38, true, "CW", 1}, {37, false, "CW", 1}, {32, false, "CW", 1}, {31, false, "CW", 10},
+                {29, false, "XX", 10}, {14, false, "XX", 10}};
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.length);
+        const QByteArray reply = FakeRadio::informationReply(14074000, '3', '1', row.length);
+        ASSERT_EQ(reply.size(), row.length);
+        RigReport report = earlier();
+        EXPECT_EQ(readInTurn({reply, reply}, report), (std::vector<bool>{row.readAtOnce, true}));
+        EXPECT_FLOAT_EQ(report.frequency, 14.074f);
+        EXPECT_EQ(report.mode, QLatin1String(row.mode));
+        EXPECT_EQ(report.kenwoodVfoCode, row.vfo);
+        EXPECT_EQ(kenwood2FrequencyCommand(7.03f, report), row.vfo == 1 ? "FB00007030000;" : "FA00007030000;");
+        // Once known, the form reads each reply as it comes: the radio moved.
+        EXPECT_TRUE(parseKenwoodIfReply(FakeRadio::informationReply(7030000, '2', '0', row.length), kenwood2, report));
+        EXPECT_FLOAT_EQ(report.frequency, 7.03f);
     }
+}
+
+// Damage leaves a reply of another form than the radio's, or no information reply at all:
+// it changes nothing, whatever length the radio answers at.
+TEST(KenwoodCodec, AnInformationReplyOfAnotherFormChangesNothing)
+{
+    //                        freq (11)    step  rit   r x mem t m v s s t tn
+    const QByteArray ifCw = "IF00014074000     +000000000031000000;";
+    ASSERT_EQ(ifCw, FakeRadio::informationReply(14074000, '3', '1'));
+    const QByteArray short29 = FakeRadio::informationReply(14074000, '3', '1', 29);
+    const auto lost = [](QByteArray reply, qsizetype at) { return reply.remove(at, 1); };
+    const auto replaced = [](QByteArray reply, qsizetype at, char by) {
+        reply[at] = by;
+        return reply;
+    };
+    const struct {
+        const char* name;
+        QByteArray radio; // the radio's own reply, read first
+        QByteArray damaged;
+    } rows[] = {
+        {"a frequency digit lost", ifCw, lost(ifCw, 6)},
+        {"a field lost before the mode, the VFO in its place", ifCw, lost(ifCw, 20)},
+        {"a byte lost after the VFO", ifCw, lost(ifCw, 33)},
+        {"a byte added", ifCw, ifCw.left(20) + '0' + ifCw.mid(20)},
+        {"cut", ifCw, ifCw.left(20) + ';'},
+        {"cut before its end", ifCw, ifCw.chopped(1)},
+        {"the mode replaced by a byte no field holds", ifCw, replaced(ifCw, 29, 'x')},
+        {"the mode replaced by a blank", ifCw, replaced(ifCw, 29, ' ')},
+        {"the step replaced by a byte no field holds", ifCw, replaced(ifCw, 15, '\x7F')},
+        {"run into the next reply", ifCw, ifCw.left(20) + ifCw},
+        {"a frequency digit lost from a short reply", short29, lost(short29, 6)},
+        {"a short reply cut", short29, short29.left(25) + ';'},
+        {"a short reply with a byte added", short29, short29.left(20) + '0' + short29.mid(20)},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        RigReport report;
+        readInTurn({row.radio, row.radio}, report);
+        report.frequency = 3.5f;
+        report.mode = QStringLiteral("XX");
+        report.kenwoodVfoCode = 10;
+        EXPECT_EQ(readInTurn({row.damaged, row.damaged}, report), (std::vector<bool>{false, false}));
+        EXPECT_FLOAT_EQ(report.frequency, 3.5f);
+        EXPECT_EQ(report.mode, "XX");
+        EXPECT_EQ(report.kenwoodVfoCode, 10);
+        EXPECT_TRUE(mayBeKenwoodIfReply(row.radio, kenwood2, report));
+        EXPECT_FALSE(mayBeKenwoodIfReply(row.damaged, kenwood2, report));
+    }
+}
+
+// The form is learnt from replies that agree: a damaged first reply is never read, and a
+// form learnt wrongly gives way to the radio's own once enough of its replies agree.
+TEST(KenwoodCodec, TheRadiosFormIsLearntFromRepliesThatAgree)
+{
+    const QByteArray usual = FakeRadio::informationReply(14074000, '3', '1');
+    const QByteArray lostByte = QByteArray(usual).remove(20, 1);
+    const QByteArray reply37 = FakeRadio::informationReply(14074000, '3', '1', 37);
+    const QByteArray reply29 = FakeRadio::informationReply(14074000, '3', '1', 29);
+    const struct {
+        const char* name;
+        std::vector<QByteArray> replies;
+        std::vector<bool> read;
+    } rows[] = {
+        {"a newer radio's first reply lost a byte", {lostByte, usual, lostByte, usual}, {false, true, false, true}},
+        {"two forms that do not agree", {reply37, reply29, reply37, reply37}, {false, false, false, true}},
+        {"learnt wrongly from two damaged replies, the newer radios' form two in a row",
+         {lostByte, lostByte, usual, usual, usual},
+         {false, true, false, true, true}},
+        {"another form, eight in a row with none of the radio's own between",
+         {usual, reply37, reply37, reply37, reply37, reply37, reply37, reply37, reply37, usual},
+         {true, false, false, false, false, false, false, false, true, false}},
+        {"the radio's own form between them starts the count again",
+         {usual, reply37, reply37, reply37, reply37, usual, reply37, reply37, reply37, reply37},
+         {true, false, false, false, false, true, false, false, false, false}},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        RigReport report;
+        EXPECT_EQ(readInTurn(row.replies, report), row.read);
+    }
+
+    // Other requests, or a radio type asking the information reply as its frequency, learn
+    // the form anew.
+    RigReport report;
+    readInTurn({reply29, reply29}, report);
+    EXPECT_TRUE(parseKenwoodIfReply(reply29, kenwood2, report));
+    const RigRequests withMode{QStringLiteral("IF;"), QStringLiteral("MD;")};
+    EXPECT_EQ(readInTurn({reply29, reply29}, report, withMode), (std::vector<bool>{false, true}));
+}
+
+// The "Kenwood" type asked "IF;" for its frequency reads the information reply as the
+// "Kenwood 2" does, and tunes the VFO the reply named, not "IF" + digits.
+TEST(KenwoodCodec, AFrequencyRequestAskingForTheInformationReplyReadsIt)
+{
+    const RigRequests information{QStringLiteral("IF;"), QStringLiteral("MD;")};
+    const QByteArray reply32 = FakeRadio::informationReply(21025000, '2', '1', 32);
+    RigReport report = earlier();
+    EXPECT_FALSE(parseKenwoodFrequency(reply32, information, report));
+    EXPECT_TRUE(parseKenwoodFrequency(reply32, information, report));
+    EXPECT_FLOAT_EQ(report.frequency, 21.025f);
+    EXPECT_EQ(report.mode, "PH");
+    EXPECT_TRUE(parseKenwoodMode("MD3;", report));
+    EXPECT_EQ(report.mode, "CW");
+    EXPECT_FALSE(parseKenwoodFrequency("IF00014074000;", kenwood, report)) << "FA is asked";
+    EXPECT_EQ(kenwoodFrequencyCommand(14.074f, information, report), "FB00014074000;");
+    report.kenwoodVfoCode = 0;
+    EXPECT_EQ(kenwoodFrequencyCommand(14.074f, information, report), "FA00014074000;");
 }
 
 TEST(KenwoodCodec, Ftdx9000)

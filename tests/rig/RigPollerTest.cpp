@@ -5,6 +5,7 @@
 
 #include "core/QStringPrinter.h"
 #include "support/FakeDevices.h"
+#include "FakeRadio.h"
 
 #include <gtest/gtest.h>
 #include <limits>
@@ -406,6 +407,72 @@ TEST_F(RigPolling, DamagedRepliesChangeNothing)
             EXPECT_FLOAT_EQ(frequencies.back(), row.frequency);
         }
     }
+}
+
+// The information reply at each radio's own length, on the poll: what a poll hands over
+// after each answer. A radio of another length than the newer radios' 38 characters is
+// followed from its second answer on; an answer that lost a byte changes nothing, in CW or
+// wherever the radio is.
+TEST_F(RigPolling, InformationRepliesAtTheRadiosOwnLength)
+{
+    const auto reply = [](qint64 hertz, char mode, int length) {
+        return FakeRadio::informationReply(hertz, mode, '0', length);
+    };
+    const auto lost = [](QByteArray answer, qsizetype at) { return answer.remove(at, 1); };
+    const QByteArray cw38 = reply(14074000, '3', 38);
+    const RigRequests kenwood2{QStringLiteral("IF;"), {}};
+    const struct {
+        const char* name;
+        const char* rig;
+        RigRequests requests;
+        std::vector<QByteArray> answers;
+        std::vector<float> frequencies;
+        std::vector<QString> modes;
+    } rows[] = {
+        {"a 38-character radio in CW whose answers lose a byte",
+         "Kenwood 2",
+         kenwood2,
+         {cw38, lost(cw38, 20), lost(cw38, 6), lost(cw38, 33), cw38},
+         {14.074f, 14.074f, 14.074f, 14.074f, 14.074f},
+         {"CW", "CW", "CW", "CW", "CW"}},
+        {"a 29-character radio that moves",
+         "Kenwood 2",
+         kenwood2,
+         {reply(14074000, '3', 29), reply(14074000, '3', 29), reply(7030000, '2', 29), lost(reply(7030000, '2', 29), 6),
+          reply(21025000, '2', 29)},
+         {14.074f, 7.03f, 7.03f, 21.025f},
+         {"", "", "", "", ""}},
+        {"a 37-character radio that moves, its first answer a byte short",
+         "Kenwood 2",
+         kenwood2,
+         {lost(reply(14074000, '3', 37), 20), reply(14074000, '3', 37), reply(14074000, '3', 37), reply(7030000, '2', 37)},
+         {14.074f, 7.03f},
+         {"", "", "CW", "PH"}},
+        {"the Kenwood asked IF; and MD;",
+         "Kenwood",
+         {QStringLiteral("IF;"), QStringLiteral("MD;")},
+         {reply(14074000, '3', 32) + "MD3;", reply(14074000, '3', 32) + "MD3;", reply(7030000, '2', 32) + "MD2;"},
+         {14.074f, 7.03f},
+         {"CW", "CW", "PH"}},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        frequencies.clear();
+        modes.clear();
+        poller.setRigName(QLatin1String(row.rig));
+        poller.requests = row.requests;
+        poller.report = {};
+        poller.beginPolling();
+        for (const QByteArray& answer : row.answers) {
+            poll(answer);
+            clockMs += poller.answerTimeMs(6); // a damaged answer's time is over too
+        }
+        ASSERT_EQ(frequencies.size(), row.frequencies.size());
+        for (size_t i = 0; i < frequencies.size(); ++i)
+            EXPECT_FLOAT_EQ(frequencies[i], row.frequencies[i]) << "handed over " << i;
+        EXPECT_EQ(modes, row.modes);
+    }
+    EXPECT_EQ(port.written.right(6), "IF;MD;");
 }
 
 TEST_F(RigPolling, ASilentRadioIsToldAfterThreeSecondsAndBackWhenItAnswers)

@@ -385,11 +385,26 @@ QByteArray FakeRadio::spoil(const QByteArray& answer)
     return sent;
 }
 
+QByteArray FakeRadio::informationReply(qint64 hertz, char mode, char vfo, int length)
+{
+    // step (5), RIT offset (5), RIT, XIT, memory bank, channel (2), TX, mode, VFO, scan,
+    // split, tone, tone number (2), shift
+    const QByteArray fields = QByteArray("     +0000000000") + mode + vfo + "000000";
+    return "IF" + QByteArray::number(hertz).rightJustified(11, '0')
+           + fields.left(std::max(0, length - 14)).leftJustified(std::max(0, length - 14), '0') + ';';
+}
+
 QByteArray FakeRadio::answerKenwood(const QByteArray& command)
 {
     // A query with a digit in it, as the FTdx9000's "MD0".
     if (const auto reply = replies.constFind(command); reply != replies.constEnd())
         return *reply;
+    if (command == "IF" && informationLength > 0) {
+        const QByteArray frequency = replies.value("FA");
+        const QByteArray mode = replies.value("MD");
+        return informationReply(frequency.mid(2, frequency.size() - 3).toLongLong(), mode.size() == 4 ? mode[2] : '0',
+                                vfo, informationLength);
+    }
     const QByteArray name = letters(command);
     if (command.size() > name.size()) { // a set: remembered, not answered
         replies[name] = command + ';';

@@ -87,6 +87,18 @@ public:
     std::vector<qsizetype> backlogAtCommand;
     QByteArray allReceived() const;
 
+    // The information reply ("IF") of a Kenwood-protocol radio on that frequency, `length`
+    // characters in all with its ";": 38 on the newer radios, fewer on the older ones (29,
+    // 32, 37). Its fields after the frequency are those of the newer radios (the step, the
+    // RIT offset with its sign, the memory channel, ...) as far as the length reaches, the
+    // mode digit at offset 29 and the VFO digit at 30 among them.
+    static QByteArray informationReply(qint64 hertz, char mode, char vfo = '0', int length = 38);
+    // With a length, the Kenwood family answers "IF" with the information reply of that
+    // length, made from what it holds: the frequency "FA" and the mode "MD" answer with, and
+    // the VFO (a test's "IF" reply in `replies` is used instead).
+    int informationLength = 0;
+    char vfo = '0';
+
     // Sends bytes unasked (a reply split across reads, noise on the line).
     void send(const QByteArray& bytes);
 

@@ -93,6 +93,22 @@ QString bcdClass()
     return c + u']';
 }
 
+// The information reply has the radio's own length: it is read only once two replies of
+// one length came, or one of the newer radios' 38 characters with the mode and VFO digits.
+bool holdsWholeInformationReply(const QString& text)
+{
+    static const QRegularExpression reply(QStringLiteral("IF[ 0-9]{11}[ 0-9+-]*;"));
+    std::map<qsizetype, int> lengths;
+    for (auto it = reply.globalMatch(text); it.hasNext();) {
+        const QString found = it.next().captured();
+        if (found.size() == 38 && found[29].isDigit() && found[30].isDigit())
+            return true;
+        if (++lengths[found.size()] == 2)
+            return true;
+    }
+    return false;
+}
+
 // Whether the bytes hold anywhere what a whole reply of the radio type needs (a looser
 // test than the decoders': the marks and fields, wherever they stand); a type without a
 // pattern is read by position from any block long enough.
@@ -105,7 +121,6 @@ bool holdsWholeReply(const char* rigName, const QByteArray& bytes)
     } patterns[] = {
         {"Kenwood", QStringLiteral("FA[ 0-9]{11};|MD[0-9];")},
         {"Elecraft", QStringLiteral("FA[ 0-9]{11};|MD[0-9];")},
-        {"Kenwood 2", QStringLiteral("IF[ 0-9+-]{35};")},
         {"Yaesu FTdx9000", QStringLiteral("FA[ 0-9]{8};|MD0[0-9A-F];")},
         {"Ten Tec Orion", QStringLiteral("@AF[ 0-9]{8}\\r|@RMM[0-9]\\r")},
         {"Icom", QStringLiteral("\\x{fe}\\x{fe}\\x{e0}\\x{64}(\\x{03}%1{5}|\\x{04}%1{1,2})\\x{fd}").arg(bcd)},
@@ -117,6 +132,8 @@ bool holdsWholeReply(const char* rigName, const QByteArray& bytes)
         {"Other", QStringLiteral("(?!)")},
     };
     const QString text = QString::fromLatin1(bytes);
+    if (qstrcmp(rigName, "Kenwood 2") == 0)
+        return holdsWholeInformationReply(text);
     for (const auto& p : patterns) {
         if (qstrcmp(p.rig, rigName) != 0)
             continue;
