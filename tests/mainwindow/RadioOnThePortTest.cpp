@@ -170,18 +170,45 @@ TEST_F(RadioOnThePort, KenwoodIsPolledAndTheLogFollowsIt)
         << "the next poll reads the new frequency";
 }
 
-TEST_F(RadioOnThePort, KenwoodTwoReadsFrequencyAndModeFromTheIfReply)
+// A Kenwood 2 answers "IF;" at its own length: the newer radios' 38 characters, or fewer on
+// an older radio (29 carries no mode). From its first replies on, the log follows it from
+// band to band, a contact stores where the radio is (and CW where its reply carries the
+// mode), and a spot tunes it.
+class KenwoodTwoOnThePort : public RadioOnThePort, public ::testing::WithParamInterface<int> {};
+
+TEST_P(KenwoodTwoOnThePort, TheLogFollowsTheRadioFromBandToBand)
 {
-    settingsFor("Kenwood 2", "", "IF;");
-    radio.replies["IF"] = "IF00014074000     +000000000031000000;";
-    openOut();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return state().station.CurrentBand == "20"; }, 3000));
-    EXPECT_EQ(state().station.CurrentMode, "CW");
-    EXPECT_EQ(state().RigFrequencyText, "14.074");
-    ASSERT_TRUE(QTest::qWaitFor([&] { return radio.commands.size() >= 2; }, 3000));
+    const int length = GetParam();
+    const bool carriesMode = length > 30; // the mode digit at offset 29, before the ";"
+    settingsFor("Kenwood 2", "", "IF;", "F");
+    radio.informationLength = length;
+    radio.replies["FA"] = "FA00014074000;";
+    radio.replies["MD"] = "MD3;";
+    Outfrm& w = openOut();
+    ASSERT_TRUE(followed("20", carriesMode ? "CW" : "PH"));
+    EXPECT_EQ(logAContact(w, QStringLiteral("W5ABC")), "14.074");
+    EXPECT_TRUE(logBytes().contains(carriesMode ? "\"CW\",\"20\"" : "\"PH\",\"20\"")) << logBytes().toStdString();
+
+    // The operator turns the radio to 40 m LSB.
+    radio.replies["FA"] = "FA00007030000;";
+    radio.replies["MD"] = "MD1;";
+    ASSERT_TRUE(followed("40", "PH"));
+    EXPECT_TRUE(logAContact(w, QStringLiteral("W5ABD")).startsWith("7.03"));
+    EXPECT_TRUE(logBytes().endsWith("\r\n")) << "the contact is whole";
+    EXPECT_TRUE(logBytes().contains("\"PH\",\"40\""));
+
+    // A spot on 21.025 MHz: no band-plan row there, so the frequency alone goes, to VFO A.
+    float spot = 21.025f;
+    app->form1().ChangeFrequency(spot);
+    ASSERT_TRUE(followed("15", "PH"));
+    EXPECT_NE(std::find(radio.commands.begin(), radio.commands.end(), "FA00021025000"), radio.commands.end());
     EXPECT_EQ(radio.allReceived().left(6), "IF;IF;");
 }
 
+INSTANTIATE_TEST_SUITE_P(RadioLengths, KenwoodTwoOnThePort, ::testing::Values(38, 37, 32, 29),
+                         [](const ::testing::TestParamInfo<int>& info) {
+                             return std::to_string(info.param) + "Characters";
+                         });
 
 TEST_F(RadioOnThePort, OrionIsWokenPolledAndTuned)
 {
