@@ -32,6 +32,19 @@ protected:
         };
     }
 
+    // A new test of another radio: nothing read, nothing known of it, the poll from its start.
+    void startOver(const char* rig, const RigRequests& requests)
+    {
+        frequencies.clear();
+        modes.clear();
+        poller.setRigName(QLatin1String(rig));
+        poller.requests = requests;
+        poller.report = {};
+        poller.RigPollPhase = 0;
+        poller.RigRequestToggle = 0;
+        poller.beginPolling();
+    }
+
     void poll(const QByteArray& reply)
     {
         poller.tmrGetData_Timer();
@@ -386,14 +399,7 @@ TEST_F(RigPolling, DamagedRepliesChangeNothing)
     };
     for (const auto& row : rows) {
         SCOPED_TRACE(row.name);
-        frequencies.clear();
-        modes.clear();
-        poller.setRigName(QLatin1String(row.rig));
-        poller.requests = row.requests;
-        poller.report = {};
-        poller.RigPollPhase = 0;
-        poller.RigRequestToggle = 0;
-        poller.beginPolling();
+        startOver(row.rig, row.requests);
         poll(row.before);
         clockMs += poller.answerTimeMs(16); // the answer's time is over: the next request goes
         poll(row.after);
@@ -457,12 +463,7 @@ TEST_F(RigPolling, InformationRepliesAtTheRadiosOwnLength)
     };
     for (const auto& row : rows) {
         SCOPED_TRACE(row.name);
-        frequencies.clear();
-        modes.clear();
-        poller.setRigName(QLatin1String(row.rig));
-        poller.requests = row.requests;
-        poller.report = {};
-        poller.beginPolling();
+        startOver(row.rig, row.requests);
         for (const QByteArray& answer : row.answers) {
             poll(answer);
             clockMs += poller.answerTimeMs(6); // a damaged answer's time is over too
