@@ -3,13 +3,19 @@
 // paced at the line's speed, and answers "FA;" and "MD;" on 14.074 MHz in CW (a set
 // command changes them, as on the radio).
 //
-//   brevant-fake-radio --link PATH [--baud 4800] [--stop-bits 2] [--rf SEED] [--log FILE]
+//   brevant-fake-radio --link PATH [--baud 4800] [--stop-bits 2] [--rf SEED] [--if-length N]
+//                      [--log FILE]
 //
 // --link makes PATH a link to the pseudo-terminal (point BREVANT_COM1 at it); --rf damages
 // the answers now and then and in bursts, as a cable that picks up the transmitter's RF
 // does (a reply cut, a byte lost or replaced, a line broken off, noise behind a reply),
-// by a seeded pattern of damage the protocol can tell from a whole reply. --log writes a
-// line for each command taken ("took FA") and each answer damaged ("damaged ...").
+// by a seeded pattern of damage the protocol can tell from a whole reply. --if-length
+// answers "IF;" too, with the information reply of N characters (at least 14, the ";"
+// counted) made from the frequency and the mode it holds: 38 as the newer radios, fewer as
+// the older ones. --log writes a line for each command taken ("took FA"), each answer
+// damaged ("damaged ...") and each move ("moved to 7030000 1").
+// SIGUSR1 moves the radio, as an operator turning its dial, to the next of a round of
+// holds: 14.074 MHz CW (the start), 7.030 MHz LSB, 21.025 MHz USB, 3.550 MHz CW, and back.
 // It runs until it is ended (SIGTERM, SIGINT).
 
 #include "FakeRadio.h"
@@ -20,6 +26,7 @@
 #include <QStringList>
 #include <QTextStream>
 #include <csignal>
+#include <iterator>
 #include <cstdlib>
 #include <cstdio>
 #include <optional>
@@ -27,18 +34,36 @@
 
 namespace {
 
-int endPipe[2] = {-1, -1};
+// The signals reach the event loop through a pipe, a byte for each: what a handler may do.
+int signalPipe[2] = {-1, -1};
+constexpr char EndByte = 0;
+constexpr char MoveByte = 1;
 
-void onEndSignal(int)
+void onSignal(int signal)
 {
-    const char byte = 0;
-    [[maybe_unused]] const auto written = ::write(endPipe[1], &byte, 1);
+    const char byte = signal == SIGUSR1 ? MoveByte : EndByte;
+    [[maybe_unused]] const auto written = ::write(signalPipe[1], &byte, 1);
 }
 
 [[noreturn]] void usage()
 {
-    std::fputs("usage: brevant-fake-radio --link PATH [--baud N] [--stop-bits N] [--rf SEED] [--log FILE]\n", stderr);
+    std::fputs("usage: brevant-fake-radio --link PATH [--baud N] [--stop-bits N] [--rf SEED] [--if-length N]"
+               " [--log FILE]\n",
+               stderr);
     std::exit(2);
+}
+
+// Where SIGUSR1 moves the radio, in turn: the frequency and the "MD" mode digit.
+struct Hold {
+    qint64 hertz;
+    char mode;
+};
+constexpr Hold Holds[] = {{14074000, '3'}, {7030000, '1'}, {21025000, '2'}, {3550000, '3'}};
+
+void holdOn(FakeRadio& radio, const Hold& hold)
+{
+    radio.replies["FA"] = "FA" + QByteArray::number(hold.hertz).rightJustified(11, '0') + ';';
+    radio.replies["MD"] = QByteArray("MD") + hold.mode + ';';
 }
 
 } // namespace
@@ -51,6 +76,7 @@ int main(int argc, char** argv)
     int baud = 4800;
     int stopBits = 2;
     std::optional<quint32> rfSeed;
+    int informationLength = 0;
     const QStringList args = app.arguments().mid(1);
     for (qsizetype i = 0; i < args.size(); ++i) {
         const QString& option = args[i];
@@ -68,6 +94,10 @@ int main(int argc, char** argv)
             stopBits = value.toInt(&ok);
         else if (option == QLatin1String("--rf"))
             rfSeed = value.toUInt(&ok);
+        else if (option == QLatin1String("--if-length")) {
+            informationLength = value.toInt(&ok);
+            ok = ok && informationLength >= 14;
+        }
         else
             usage();
         if (!ok)
@@ -81,8 +111,9 @@ int main(int argc, char** argv)
         std::fputs("brevant-fake-radio: no pseudo-terminal\n", stderr);
         return 1;
     }
-    radio.replies["FA"] = "FA00014074000;";
-    radio.replies["MD"] = "MD3;";
+    size_t held = 0;
+    holdOn(radio, Holds[held]);
+    radio.informationLength = informationLength;
     radio.pace(baud, stopBits);
 
     QFile log(logPath);
@@ -105,14 +136,20 @@ int main(int argc, char** argv)
         FakeRadio::Damage rf;
         // What a transmitter's RF does to a Kenwood's answers: "MD3;" cut to "MD", its mode
         // digit replaced by a byte that is no digit, an "FA" answer cut after its sixth digit,
-        // a byte lost, the start of an answer broken off behind it, noise.
+        // a byte lost, the start of an answer broken off behind it, noise. An information
+        // answer ("IF") is cut after its eighth character and broken off after its "IF" as an
+        // "FA" answer is, and a byte no field holds replaces a digit of its frequency or its
+        // mode digit where it has one (an answer longer than 30 characters).
         rf.harms = {Harm::Cut, Harm::Drop, Harm::Replace, Harm::BreakOff, Harm::Noise};
         rf.mayLand = [](Harm harm, const QByteArray& answer, qsizetype at) {
             const bool mode = answer.startsWith("MD");
+            const bool information = answer.startsWith("IF");
             switch (harm) {
             case Harm::Cut:
                 return at == (mode ? 2 : 8);
             case Harm::Replace:
+                if (information)
+                    return (at >= 2 && at < 13) || (at == 29 && answer.size() > 30);
                 return mode && at == 2;
             case Harm::BreakOff:
                 return at == 2;
@@ -133,17 +170,32 @@ int main(int argc, char** argv)
         };
     }
 
+    // The signals are taken before the link is made: a scenario that sees the link may
+    // move the radio at once.
+    if (::pipe(signalPipe) != 0)
+        return 1;
+    QSocketNotifier signalled(signalPipe[0], QSocketNotifier::Read);
+    QObject::connect(&signalled, &QSocketNotifier::activated, &app, [&] {
+        char bytes[16];
+        const auto count = ::read(signalPipe[0], bytes, sizeof bytes);
+        for (ssize_t i = 0; i < count; ++i) {
+            if (bytes[i] == EndByte) {
+                app.quit();
+                return;
+            }
+            held = (held + 1) % std::size(Holds);
+            holdOn(radio, Holds[held]);
+            note(QStringLiteral("moved to %1 %2").arg(Holds[held].hertz).arg(QLatin1Char(Holds[held].mode)));
+        }
+    });
+    std::signal(SIGTERM, onSignal);
+    std::signal(SIGINT, onSignal);
+    std::signal(SIGUSR1, onSignal);
     QFile::remove(link);
     if (!QFile::link(radio.name(), link)) {
         std::fprintf(stderr, "brevant-fake-radio: %s cannot be made\n", qPrintable(link));
         return 1;
     }
-    if (::pipe(endPipe) != 0)
-        return 1;
-    QSocketNotifier ending(endPipe[0], QSocketNotifier::Read);
-    QObject::connect(&ending, &QSocketNotifier::activated, &app, &QCoreApplication::quit);
-    std::signal(SIGTERM, onEndSignal);
-    std::signal(SIGINT, onEndSignal);
     std::printf("%s\n", qPrintable(radio.name()));
     std::fflush(stdout);
     const int status = app.exec();
