@@ -190,6 +190,7 @@ bool RigPoller::readyToSend()
         return false;
     m_portFailure.clear();
     forgetUnfinishedReply();
+    report.informationForm = {}; // another radio may have been plugged in meanwhile
     return true;
 }
 

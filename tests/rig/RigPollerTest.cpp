@@ -523,6 +523,25 @@ TEST_F(RigPolling, AFailedPortIsToldAtOnceAndOpenedAgainNowAndThen)
     EXPECT_FLOAT_EQ(frequencies.back(), 7.03f);
 }
 
+// The radio found on a port opened again may be another one: what was learnt of the form of
+// its information reply is learnt anew, from its second reply, not after eight.
+TEST_F(RigPolling, APortOpenedAgainLearnsTheInformationReplyAnew)
+{
+    startOver("Kenwood 2", {QStringLiteral("IF;"), {}});
+    poll(FakeRadio::informationReply(14074000, '3', '0', 29));
+    poll(FakeRadio::informationReply(14074000, '3', '0', 29));
+    port.fail(QStringLiteral("COM1 (/dev/ttyUSB0) failed: Input/output error"));
+    clockMs += 3000;
+    for (int reply = 0; reply < 2; ++reply) {
+        poller.tmrGetData_Timer(); // the reopening send tick
+        port.received += FakeRadio::informationReply(7030000, '2', '0', 37);
+        poller.tmrGetData_Timer();
+    }
+    EXPECT_EQ(reopenings, 1);
+    EXPECT_FLOAT_EQ(frequencies.back(), 7.03f);
+    EXPECT_EQ(modes.back(), "PH");
+}
+
 TEST_F(RigPolling, ChangeFrequencySendsTheBandPlanModeThenTheFrequency)
 {
     poller.tmrGetData.start(250);
