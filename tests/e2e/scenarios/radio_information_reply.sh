@@ -61,12 +61,7 @@ damaged_since() { (($(damaged) > $1)); }
 log_contact()
 {
     local call=$1 when=${2:-}
-    e2e_wait_active "$E2E_MAIN_TITLE*"
-    e2e_type "$call"
-    e2e_key Tab
-    e2e_type 599
-    e2e_key Tab
-    e2e_type DALL
+    e2e_key_in_contact "$call"
     if [ "$when" = after-damage ]; then
         e2e_wait_until 10 "no answer damaged before Enter" damaged_since "$(damaged)"
     fi

@@ -27,12 +27,7 @@ e2e_wait_until 15 "the radio is not polled" bash -c "[ \"\$(grep -c '^took FA' '
 calls=(K5AA K5AB K5AC K5AD K5AE K5AF K5AG K5AH K5AI K5AJ K5AK K5AL K5AM K5AN K5AO K5AP K5AQ K5AR K5AS)
 for i in "${!calls[@]}"; do
     call=${calls[i]}
-    e2e_wait_active "$E2E_MAIN_TITLE*"
-    e2e_type "$call"
-    e2e_key Tab
-    e2e_type 599
-    e2e_key Tab
-    e2e_type DALL
+    e2e_key_in_contact "$call"
     if ((i % 2 == 0)); then
         # Enter as soon as the next damaged answer has gone to the program.
         before=$(damaged)
