@@ -32,7 +32,7 @@ constexpr int AgreeingToRelearn = 8;
 // The kind of a field's character: a digit, a blank or a sign; 0 for a byte no field holds.
 char kindOf(char c)
 {
-    if (c >= '0' && c <= '9')
+    if (isDigit(c))
         return '9';
     if (c == ' ')
         return ' ';
@@ -75,6 +75,9 @@ bool fits(const InformationForm& form, const QByteArray& fields)
     return fields.size() == form.fields.size() && hasDigitAt(fields, ModeAt) == hasDigitAt(form.fields, ModeAt)
            && hasDigitAt(fields, VfoAt) == hasDigitAt(form.fields, VfoAt);
 }
+
+// What a form is learnt for: both request texts.
+QString learntFor(const RigRequests& requests) { return requests.frequency + QLatin1Char('\n') + requests.mode; }
 
 // Takes a reply's form into what is learnt of the radio's; true when the reply is of the
 // radio's own form and is to be read.
@@ -142,9 +145,8 @@ bool parseKenwoodIfReply(const QByteArray& reply, const RigRequests& requests, R
     if (!fields)
         return false;
     InformationForm& form = report.informationForm;
-    const QString learntFor = requests.frequency + QLatin1Char('\n') + requests.mode;
-    if (form.learntFor != learntFor)
-        form = InformationForm{{}, false, {}, 0, learntFor};
+    if (form.learntFor != learntFor(requests))
+        form = InformationForm{{}, false, {}, 0, learntFor(requests)};
     if (!takeForm(form, *fields))
         return false;
     // Its frequency field was read as a number in informationFields.
@@ -162,8 +164,7 @@ bool mayBeKenwoodIfReply(const QByteArray& reply, const RigRequests& requests, c
     if (!fields)
         return false;
     const InformationForm& form = known.informationForm;
-    const bool sameRequests = form.learntFor == requests.frequency + QLatin1Char('\n') + requests.mode;
-    return !sameRequests || !form.known || fits(form, *fields);
+    return form.learntFor != learntFor(requests) || !form.known || fits(form, *fields);
 }
 
 bool asksInformation(const RigRequests& requests)

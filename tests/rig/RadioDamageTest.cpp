@@ -88,11 +88,7 @@ const QByteArray NotText("x\x7F", 2);
 // The binary radios read decimal digits: AB is no BCD byte.
 const QByteArray NotBcd("\xAB", 1);
 
-void holdKenwood(FakeRadio& radio, const Held& held)
-{
-    radio.replies["FA"] = "FA" + digits(held.hertz, 11) + ';';
-    radio.replies["MD"] = held.cw ? "MD3;" : "MD2;";
-}
+void holdKenwood(FakeRadio& radio, const Held& held) { radio.holdKenwood(held.hertz, held.cw ? '3' : '2'); }
 
 bool isCommand(const QByteArray& command, const char* name) { return command == name; }
 
@@ -157,8 +153,9 @@ std::vector<RadioType> radioTypes()
         RadioType type{rig, FakeRadio::Family::Kenwood, "IF;", modeRequest, "4800,N,8,2",
                        [](const QByteArray& c) { return isCommand(c, "IF"); }, mode ? 6 : 3, length + (mode ? 4 : 0),
                        [length](FakeRadio& radio, const Held& held) {
-                           radio.replies["IF"] = FakeRadio::informationReply(held.hertz, held.cw ? '3' : '2', '1', length);
-                           radio.replies["MD"] = held.cw ? "MD3;" : "MD2;";
+                           radio.informationLength = length;
+                           radio.vfo = '1';
+                           holdKenwood(radio, held);
                        },
                        withChance(pattern(EveryHarm, NotText, NotText), 0.1), TextLeftOut};
         type.name = std::string(rig) + (mode ? " asking IF and MD, " : ", ") + std::to_string(length) + " characters";

@@ -385,6 +385,12 @@ QByteArray FakeRadio::spoil(const QByteArray& answer)
     return sent;
 }
 
+void FakeRadio::holdKenwood(qint64 hertz, char modeDigit)
+{
+    replies["FA"] = "FA" + QByteArray::number(hertz).rightJustified(11, '0') + ';';
+    replies["MD"] = QByteArray("MD") + modeDigit + ';';
+}
+
 QByteArray FakeRadio::informationReply(qint64 hertz, char mode, char vfo, int length)
 {
     // step (5), RIT offset (5), RIT, XIT, memory bank, channel (2), TX, mode, VFO, scan,

@@ -87,6 +87,9 @@ public:
     std::vector<qsizetype> backlogAtCommand;
     QByteArray allReceived() const;
 
+    // Puts a Kenwood-protocol radio on a frequency in a mode (its "MD" digit): what "FA" and
+    // "MD" answer, and the information reply made from them.
+    void holdKenwood(qint64 hertz, char modeDigit);
     // The information reply ("IF") of a Kenwood-protocol radio on that frequency, `length`
     // characters in all with its ";": 38 on the newer radios, fewer on the older ones (29,
     // 32, 37). Its fields after the frequency are those of the newer radios (the step, the

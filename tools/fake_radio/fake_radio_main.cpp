@@ -60,12 +60,6 @@ struct Hold {
 };
 constexpr Hold Holds[] = {{14074000, '3'}, {7030000, '1'}, {21025000, '2'}, {3550000, '3'}};
 
-void holdOn(FakeRadio& radio, const Hold& hold)
-{
-    radio.replies["FA"] = "FA" + QByteArray::number(hold.hertz).rightJustified(11, '0') + ';';
-    radio.replies["MD"] = QByteArray("MD") + hold.mode + ';';
-}
-
 } // namespace
 
 int main(int argc, char** argv)
@@ -112,7 +106,7 @@ int main(int argc, char** argv)
         return 1;
     }
     size_t held = 0;
-    holdOn(radio, Holds[held]);
+    radio.holdKenwood(Holds[held].hertz, Holds[held].mode);
     radio.informationLength = informationLength;
     radio.pace(baud, stopBits);
 
@@ -184,7 +178,7 @@ int main(int argc, char** argv)
                 return;
             }
             held = (held + 1) % std::size(Holds);
-            holdOn(radio, Holds[held]);
+            radio.holdKenwood(Holds[held].hertz, Holds[held].mode);
             note(QStringLiteral("moved to %1 %2").arg(Holds[held].hertz).arg(QLatin1Char(Holds[held].mode)));
         }
     });
