@@ -270,18 +270,6 @@ e2e_type()
     xdotool type --clearmodifiers --delay 80 -- "$1"
 }
 
-# A contact keyed into the log window as an operator does, up to Enter: the call, Tab, the
-# report 599, Tab, the county ($2, DALL unless given).
-e2e_key_in_contact()
-{
-    e2e_wait_active "$E2E_MAIN_TITLE*"
-    e2e_type "$1"
-    e2e_key Tab
-    e2e_type 599
-    e2e_key Tab
-    e2e_type "${2:-DALL}"
-}
-
 # X, Y, WIDTH, HEIGHT: the inside of window $1 on the screen (xwininfo's, which unlike
 # xdotool's does not count the frame twice).
 e2e_window_geometry()
@@ -407,17 +395,22 @@ e2e_wait_file()
 
 # ---- the log ----
 
-# Keys one contact into the out-of-state main window (call, report received, county) and
-# logs it with Enter, as an operator does.
-e2e_log_contact()
+# Keys one contact into the out-of-state main window as an operator does, up to Enter: the
+# call, Tab, the report 599, Tab, the county ($2, DALL unless given).
+e2e_key_in_contact()
 {
-    local call=$1 county=$2
     e2e_wait_active "$E2E_MAIN_TITLE*"
-    e2e_type "$call"
+    e2e_type "$1"
     e2e_key Tab
     e2e_type 599
     e2e_key Tab
-    e2e_type "$county"
+    e2e_type "${2:-DALL}"
+}
+
+# The same, logged with Enter.
+e2e_log_contact()
+{
+    e2e_key_in_contact "$1" "$2"
     e2e_key Return
 }
 
