@@ -32,7 +32,10 @@ void MainForm::Mains()
     AppState& state = context().state;
     EntryFlags& flags = state.entry;
     // The checks and the line below let events run (the hold after a duplicate, a
-    // repaint): the program may close meanwhile, and this window is then deleted.
+    // repaint): the program may close meanwhile, and this window is then deleted. The store
+    // and the line below hold the operator's keys and clicks back: keys typed at once after
+    // Enter, before a busy machine has emptied the entry, belong to the next contact and are
+    // taken once this one is done, not typed into the fields about to be emptied.
     const QPointer<MainForm> self(this);
     runContactChecks(flags);
     if (!self)
@@ -43,7 +46,7 @@ void MainForm::Mains()
         clearEntryFields();
         txtCall->setFocus();
     }
-    letEventsRun();
+    letEventsRun(QEventLoop::ExcludeUserInputEvents);
     if (!self)
         return;
     resetDupeLine();
@@ -73,7 +76,7 @@ bool MainForm::storeContact()
     addContactPoints(state.score, state.station.CurrentMode);
     RefreshLogList();
     countMultipliers(entry);
-    letEventsRun();
+    letEventsRun(QEventLoop::ExcludeUserInputEvents);
     ShowScore();
     return true;
 }
