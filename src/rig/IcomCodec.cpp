@@ -165,7 +165,9 @@ bool parseIcomMode(const QByteArray& reply, RigReport& report)
     const auto data = newestAnswer(reply, ReadMode, 0);
     if (!data)
         return false;
-    report.mode = quint8(data->at(0)) == 0x03 ? QStringLiteral("CW") : QStringLiteral("PH");
+    // 03 CW, 07 CW reversed: CW both, as the radio names them.
+    const quint8 mode = quint8(data->at(0));
+    report.mode = mode == 0x03 || mode == 0x07 ? QStringLiteral("CW") : QStringLiteral("PH");
     return true;
 }
 

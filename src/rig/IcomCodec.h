@@ -8,7 +8,7 @@
 // text ("FE FE 64 E0 03 FD": 64). Commands used:
 //   03 read frequency   reply data: the frequency in Hz as BCD, two digits a byte, least
 //                       significant byte first; five bytes (four from the IC-735)
-//   04 read mode        reply data: the mode byte (03 is CW), then the filter on most radios
+//   04 read mode        reply data: the mode byte (03 CW, 07 CW-R), then the filter on most radios
 //   05 set frequency    data as the reply to 03, always five bytes
 //   06 set mode         data: the mode byte (00 LSB, 01 USB, 02 AM, 03 CW, 04 RTTY, 05 FM,
 //                       07 CW-R, 08 RTTY-R)
@@ -55,7 +55,7 @@ QString icomDigitsToMhzText(const QString& digits);
 // 4 for the IC-735, whose eight digits are read as hundredths of the frequency text).
 bool parseIcomFrequency(const QByteArray& reply, int dataBytes, RigReport& report);
 // The newest whole mode frame (one or two data bytes, the mode and the filter, each in
-// BCD as the radio codes them): 03 is CW, any other phone.
+// BCD as the radio codes them): 03 and 07 (CW reversed) are CW, any other phone.
 // Each decoder says whether it found its answer.
 // How much of what was read ends before a frame still open (begun by FE, its FD not yet
 // come): the whole frames, and the noise between them.

@@ -2,6 +2,7 @@
 
 #include "rig/RigText.h"
 
+#include <QStringList>
 #include <algorithm>
 
 namespace {
@@ -24,10 +25,13 @@ constexpr qsizetype FieldsAt = 13;
 constexpr qsizetype ModeAt = 29;
 constexpr qsizetype VfoAt = 30;
 constexpr qsizetype UsualLength = 38;
-// Replies of another form that must agree in a row before they are taken for the radio's
-// own, once a form is known: more than a burst of RF damages in a row, as a byte lost
-// leaves a reply one shorter whatever byte it was.
-constexpr int AgreeingToRelearn = 8;
+// Replies of one form other than the newer radios' that must agree in a row before the
+// form is taken for the radio's own. A byte lost anywhere in the long run of digits before
+// the mode leaves a reply one shorter whose fields are all of the same kinds, so replies
+// damaged so agree with one another: the RF of a transmitter damages answers in bursts,
+// of up to three in a row on the damaged-line test's line, and every one of them may lose
+// such a byte. One reply more than such a burst is the radio's own.
+constexpr int AgreeingToLearn = 4;
 
 // The kind of a field's character: a digit, a blank or a sign; 0 for a byte no field holds.
 char kindOf(char c)
@@ -62,7 +66,9 @@ bool hasDigitAt(const QByteArray& fields, qsizetype at)
     return at - FieldsAt < fields.size() && fields[at - FieldsAt] == '9';
 }
 
-// The newer radios' reply: 38 characters with the mode and VFO digits.
+// The newer radios' reply: 38 characters with the mode and VFO digits. No damage the line
+// does makes one of a reply of that form (a byte lost leaves 37, a byte replaced by one no
+// field holds is no information reply), nor of the older radios' shorter replies.
 bool usual(const QByteArray& fields)
 {
     return fields.size() == UsualLength - FieldsAt - 1 && hasDigitAt(fields, ModeAt) && hasDigitAt(fields, VfoAt);
@@ -79,29 +85,42 @@ bool fits(const InformationForm& form, const QByteArray& fields)
 // What a form is learnt for: both request texts.
 QString learntFor(const RigRequests& requests) { return requests.frequency + QLatin1Char('\n') + requests.mode; }
 
-// Takes a reply's form into what is learnt of the radio's; true when the reply is of the
-// radio's own form and is to be read.
-bool takeForm(InformationForm& form, const QByteArray& fields)
+void learn(InformationForm& form, const QByteArray& fields)
 {
-    if (form.known && fits(form, fields)) {
-        form.other.clear();
-        form.agreeing = 0;
-        return true;
-    }
-    if (form.agreeing > 0 && form.other == fields) {
-        ++form.agreeing;
-    } else {
-        form.other = fields;
-        form.agreeing = 1;
-    }
-    const int needed = form.known ? (usual(fields) ? 2 : AgreeingToRelearn) : (usual(fields) ? 1 : 2);
-    if (form.agreeing < needed)
-        return false;
     form.fields = fields;
     form.known = true;
-    form.other.clear();
+    form.candidate.clear();
     form.agreeing = 0;
-    return true;
+}
+
+// Takes a reply's form into what is learnt of the radio's: whether the reply is of the
+// radio's own form and is read, or heard while the form is still learnt, or damaged.
+//  - The newer radios' form is read at once, and takes over from a shorter form learnt at
+//    the start (from replies a long burst damaged alike).
+//  - Another form is learnt once AgreeingToLearn replies in a row agree with it.
+//  - Once a form is known, no run of other replies replaces it, however long: what the line
+//    damages alike every time (a poor cable, a converter that drops a byte) would otherwise
+//    become the radio's form. Another radio on the line is read after the next test.
+InformationReply takeForm(InformationForm& form, const QByteArray& fields)
+{
+    if (form.known) {
+        if (fits(form, fields))
+            return InformationReply::Read;
+        if (!usual(fields) || usual(form.fields))
+            return InformationReply::None;
+        learn(form, fields);
+        return InformationReply::Read;
+    }
+    if (form.agreeing > 0 && form.candidate == fields) {
+        ++form.agreeing;
+    } else {
+        form.candidate = fields;
+        form.agreeing = 1;
+    }
+    if (!usual(fields) && form.agreeing < AgreeingToLearn)
+        return InformationReply::Learning;
+    learn(form, fields);
+    return InformationReply::Read;
 }
 
 // A reply in its own form: the marker at its start, then exactly `field` characters, then
@@ -112,10 +131,8 @@ bool isReply(const QByteArray& reply, const QByteArray& marker, qsizetype field)
     return reply.size() == marker.size() + field + 1 && reply.startsWith(marker) && reply.endsWith(';');
 }
 
-QString modeFrom(char code, bool cwReverseToo)
-{
-    return code == '3' || (cwReverseToo && code == '7') ? QStringLiteral("CW") : QStringLiteral("PH");
-}
+// The Kenwood protocol's mode digit: 3 CW, 7 CW-R (CW too), any other phone.
+QString modeFrom(char code) { return code == '3' || code == '7' ? QStringLiteral("CW") : QStringLiteral("PH"); }
 
 } // namespace
 
@@ -124,7 +141,7 @@ bool parseKenwoodFrequency(const QByteArray& reply, const RigRequests& requests,
     if (requests.frequency.size() < 3)
         return false;
     if (asksInformation(requests))
-        return parseKenwoodIfReply(reply, requests, report);
+        return readKenwoodIfReply(reply, requests, report, !asksModeReply(requests)) == InformationReply::Read;
     const QByteArray r = withoutLeadingBlanks(reply);
     return isReply(r, marker(requests.frequency, 2), 11) && readFrequency(r, 2, 11, report);
 }
@@ -134,28 +151,37 @@ bool parseKenwoodMode(const QByteArray& reply, RigReport& report)
     const QByteArray r = withoutLeadingBlanks(reply);
     if (!isReply(r, "MD", 1) || !isDigit(r[2]))
         return false;
-    report.mode = modeFrom(r[2], true);
+    report.mode = modeFrom(r[2]);
     return true;
 }
 
-bool parseKenwoodIfReply(const QByteArray& reply, const RigRequests& requests, RigReport& report)
+InformationReply readKenwoodIfReply(const QByteArray& reply, const RigRequests& requests, RigReport& report,
+                                    bool withMode)
 {
     const QByteArray r = withoutLeadingBlanks(reply);
     const auto fields = informationFields(r);
     if (!fields)
-        return false;
+        return InformationReply::None;
     InformationForm& form = report.informationForm;
-    if (form.learntFor != learntFor(requests))
-        form = InformationForm{{}, false, {}, 0, learntFor(requests)};
-    if (!takeForm(form, *fields))
-        return false;
+    if (form.learntFor != learntFor(requests)) {
+        report.learnRadioAnew();
+        form.learntFor = learntFor(requests);
+    }
+    const InformationReply taken = takeForm(form, *fields);
+    if (taken != InformationReply::Read)
+        return taken;
     // Its frequency field was read as a number in informationFields.
     readFrequency(r, 2, 11, report);
-    if (hasDigitAt(*fields, ModeAt))
-        report.mode = modeFrom(r[ModeAt], false);
+    if (withMode && hasDigitAt(*fields, ModeAt))
+        report.mode = modeFrom(r[ModeAt]);
     if (hasDigitAt(*fields, VfoAt))
         report.kenwoodVfoCode = quint8(r[VfoAt] - '0');
-    return true;
+    return InformationReply::Read;
+}
+
+bool parseKenwoodIfReply(const QByteArray& reply, const RigRequests& requests, RigReport& report)
+{
+    return readKenwoodIfReply(reply, requests, report) == InformationReply::Read;
 }
 
 bool mayBeKenwoodIfReply(const QByteArray& reply, const RigRequests& requests, const RigReport& known)
@@ -164,7 +190,17 @@ bool mayBeKenwoodIfReply(const QByteArray& reply, const RigRequests& requests, c
     if (!fields)
         return false;
     const InformationForm& form = known.informationForm;
-    return form.learntFor != learntFor(requests) || !form.known || fits(form, *fields);
+    return form.learntFor != learntFor(requests) || !form.known || fits(form, *fields)
+           || (usual(*fields) && !usual(form.fields));
+}
+
+bool asksModeReply(const RigRequests& requests)
+{
+    for (const QString& request : {requests.frequency, requests.mode})
+        for (const QString& command : request.split(QLatin1Char(';')))
+            if (command.startsWith(QLatin1String("MD")))
+                return true;
+    return false;
 }
 
 bool asksInformation(const RigRequests& requests)
@@ -185,7 +221,7 @@ bool parseFtdx9000Reply(const QByteArray& reply, const RigRequests& requests, Ri
     const char code = r[modeMarker.size()];
     if (!isDigit(code) && !(code >= 'A' && code <= 'F'))
         return false;
-    report.mode = modeFrom(code, false);
+    report.mode = modeFrom(code);
     return true;
 }
 

@@ -10,7 +10,8 @@
 //                    VFO at 30; fewer on the radios of the older interface (29, 32, 37)
 //   set       "FA00014074000;"  "MD3;"                           FTdx9000: "FA14074000;" "MD03;"
 //
-// Mode digits: 1 LSB, 2 USB, 3 CW, 4 FM, 5 AM, 6 FSK/RTTY, 7 CW-R (FTdx9000: 7 CW-R too).
+// Mode digits: 1 LSB, 2 USB, 3 CW, 4 FM, 5 AM, 6 FSK/RTTY, 7 CW-R (FTdx9000: 7 CW-R too);
+// 3 and 7 are CW wherever the radio names its mode, any other phone.
 // Each decoder reads one reply (through its ";"; blanks and line ends an interface puts
 // before it do not count) and only in its whole form: the marker at the reply's start,
 // exactly the characters of its fields, and ";". Anything else, a reply cut short, run into
@@ -19,39 +20,51 @@
 // Numbers may come padded with leading blanks in place of zeros.
 //
 // The information reply has no one length: each radio answers it at its own, which is
-// learnt from the replies (RigReport's InformationForm). Until it is known, a reply is read
-// once a second one agrees with it in length and in the kinds of its fields (the newer
-// radios' 38 characters, with the mode and VFO digits, at once); from then on a reply of
-// another length, or without a digit where the radio's own has one, was damaged (a byte
-// lost pulls the next field into the frequency and the VFO digit into the mode's place).
-// Replies of another form that agree with each other many times in a row, with none of
-// the known form between them, are the radio's own after all (another radio on the line,
-// or a form first learnt from damaged replies): eight, or two of the newer radios' form.
-// Other requests, another radio type and a new test learn the form anew.
+// learnt from the replies (RigReport's InformationForm). The newer radios' 38 characters,
+// with the mode and VFO digits, are read at once: no damage makes one. A reply of another
+// form is read once four in a row agree in length and in the kinds of their fields (a byte
+// lost in the run of digits before the mode leaves replies that agree with one another, so
+// two or three damaged alike at the start teach nothing). From then on a reply of another
+// form was damaged, and no run of them, however long, replaces the radio's own; only the
+// newer radios' form, arriving whole, takes over from a shorter one learnt at the start.
+// Other requests, another radio type, a new test and a port opened again learn the form
+// anew (and forget the VFO).
 
 #include "rig/RigReport.h"
 
 #include <QByteArray>
 #include <optional>
 
+// What an information reply came to: nothing (damaged, or no information reply), heard from
+// the radio while its form is still being learnt (nothing read from it), or read.
+enum class InformationReply { None, Learning, Read };
+
 // "FA" (the first two characters of the frequency request), 11 digits, ";". A frequency
 // request that begins with "IF" is answered by the information reply, read as
-// parseKenwoodIfReply reads it.
+// readKenwoodIfReply reads it, its mode left to the mode reply when that is asked too.
 bool parseKenwoodFrequency(const QByteArray& reply, const RigRequests& requests, RigReport& report);
 // "MD", one digit, ";": "3" or "7" CW, any other PH.
 bool parseKenwoodMode(const QByteArray& reply, RigReport& report);
 // "IF", 11 characters of hertz, the radio's fixed fields (digits, blanks, a sign), ";", in
 // the radio's own form (above), which it learns: the frequency, and where the radio's form
-// has a digit there, the mode at offset 29 ("3" CW, any other digit PH) and the VFO digit
-// at 30. The requests are those the form is learnt for.
+// has a digit there, the mode at offset 29 ("3" or "7" CW, any other digit PH; only
+// `withMode`, false where the mode reply is asked too and alone decides the mode, so that
+// one poll never sets two modes) and the VFO digit at 30. The requests are those the form
+// is learnt for.
+InformationReply readKenwoodIfReply(const QByteArray& reply, const RigRequests& requests, RigReport& report,
+                                    bool withMode = true);
+// Whether the information reply was read (with its mode).
 bool parseKenwoodIfReply(const QByteArray& reply, const RigRequests& requests, RigReport& report);
 // Whether a reply is an information reply that may be whole by what is known of the
-// radio's form: of that form once it is known, of any length before. Learns nothing.
+// radio's form: of that form once it is known (or the newer radios' form), of any length
+// before. Learns nothing.
 bool mayBeKenwoodIfReply(const QByteArray& reply, const RigRequests& requests, const RigReport& known);
 // Whether the frequency request asks for the information reply ("IF;").
 bool asksInformation(const RigRequests& requests);
+// Whether a request asks for the mode reply ("MD;").
+bool asksModeReply(const RigRequests& requests);
 // Either "FA" + 8 digits + ";" or "MD0" + one mode code (a digit or "A" to "F") + ";"
-// ("3" CW, any other PH); the markers are the requests' first two and three characters.
+// ("3" or "7" CW, any other PH); the markers are the requests' first two and three characters.
 bool parseFtdx9000Reply(const QByteArray& reply, const RigRequests& requests, RigReport& report);
 
 // Each set-frequency command is nothing for a frequency its field cannot carry (not above

@@ -35,8 +35,13 @@ public:
     }
 
 protected:
+    // The information reply, when the frequency request asks for it, gives the frequency and
+    // the VFO; its mode only when no mode reply is asked, which otherwise alone decides it.
+    // One heard while the radio's form is still learnt is the radio answering.
     bool decodeLine(const QByteArray& line, const RigRequests& r, RigReport& report) const override
     {
+        if (asksInformation(r) && withoutLeadingBlanks(line).startsWith("IF"))
+            return readKenwoodIfReply(line, r, report, !asksModeReply(r)) != InformationReply::None;
         return parseKenwoodFrequency(line, r, report) || parseKenwoodMode(line, report);
     }
     // The information reply, when the frequency request asks for it, is whole by the form
@@ -73,9 +78,10 @@ public:
     }
 
 protected:
+    // A reply heard while the radio's form is still learnt is the radio answering.
     bool decodeLine(const QByteArray& line, const RigRequests& r, RigReport& report) const override
     {
-        return parseKenwoodIfReply(line, r, report);
+        return readKenwoodIfReply(line, r, report) != InformationReply::None;
     }
     bool mayBeWhole(const QByteArray& line, const RigRequests& r, const RigReport& known) const override
     {

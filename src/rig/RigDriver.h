@@ -120,7 +120,8 @@ public:
 
     // Reads the whole replies of one read tick; the toggle as the send tick left it (1: the
     // frequency was asked). Writes only what a reply in its whole form holds (a damaged
-    // reply changes nothing), and says whether any such reply held an answer of the radio.
+    // reply changes nothing), and says whether any such reply held an answer of the radio
+    // (one in a form still being learnt too: the radio answers, though nothing is read yet).
     // What the replies teach of the radio's own forms is kept in the report too.
     virtual bool decode(const QByteArray& reply, const RigRequests& requests, quint8 toggle,
                         RigReport& report) const = 0;
@@ -240,6 +241,8 @@ public:
 
 protected:
     // Reads one line (through its terminator) in its whole form; false for anything else.
+    // True also for a line that is the radio answering in a form still being learnt, from
+    // which nothing is read yet.
     virtual bool decodeLine(const QByteArray& line, const RigRequests& requests, RigReport& report) const = 0;
     // Whether a line (through its terminator) may be whole by what is known of the radio,
     // learning nothing from it: by default, whether decodeLine would read it.

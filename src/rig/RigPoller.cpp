@@ -73,7 +73,7 @@ void RigPoller::setRigName(const QString& rigName, const RigDriverOptions& optio
 {
     m_rigName = rigName;
     m_driver = rigDriverFor(rigName, options);
-    report.informationForm = {}; // another radio type learns its replies anew
+    report.learnRadioAnew(); // another radio type
     forgetUnfinishedReply();
     m_heardBack.clear();
     m_awaiting = false;
@@ -84,7 +84,7 @@ void RigPoller::setRigName(const QString& rigName, const RigDriverOptions& optio
 void RigPoller::beginPolling()
 {
     forgetUnfinishedReply();
-    report.informationForm = {}; // the radio on the line may be another one
+    report.learnRadioAnew(); // the radio on the line may be another one
     m_sendsHeld = 0;
     m_lineBusy = false;
     m_awaiting = false;
@@ -190,7 +190,7 @@ bool RigPoller::readyToSend()
         return false;
     m_portFailure.clear();
     forgetUnfinishedReply();
-    report.informationForm = {}; // another radio may have been plugged in meanwhile
+    report.learnRadioAnew(); // another radio may have been plugged in meanwhile
     return true;
 }
 

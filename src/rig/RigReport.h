@@ -12,9 +12,9 @@ struct InformationForm {
     // ('9' a digit, ' ' a blank, '+' a sign); `known` once learnt.
     QByteArray fields;
     bool known = false;
-    // Replies of another form that came in a row since the last one of the radio's own:
-    // their fields' kinds, and how many agreed.
-    QByteArray other;
+    // Until the form is known: the form of the last replies, and how many of them agreed
+    // with it in a row.
+    QByteArray candidate;
     int agreeing = 0;
     // The requests the form was learnt for; other requests learn it anew.
     QString learntFor;
@@ -27,6 +27,15 @@ struct RigReport {
     QString mode;        // "CW" or "PH"; empty until a reply decodes
     quint8 kenwoodVfoCode = 10; // VFO digit of the last complete "IF" reply; 1 is VFO B
     InformationForm informationForm;
+
+    // The radio on the line may be another one (another radio type, a new test, a port
+    // opened again): the form of its information reply is learnt anew, and no VFO of it is
+    // known, as when the rig window loads.
+    void learnRadioAnew()
+    {
+        informationForm = {};
+        kenwoodVfoCode = 10;
+    }
 };
 
 // The two request texts as the operator typed them, which some decoders and commands take

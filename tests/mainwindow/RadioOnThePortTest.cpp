@@ -210,6 +210,33 @@ INSTANTIATE_TEST_SUITE_P(RadioLengths, KenwoodTwoOnThePort, ::testing::Values(38
                              return std::to_string(info.param) + "Characters";
                          });
 
+// A Kenwood asked "IF;" and "MD;", the radio in CW reversed: it names mode 7 in both
+// replies, CW both, and the mode reply alone decides. Poll after poll the log stays in CW,
+// a report typed stays whole, and the contact is logged in CW.
+TEST_F(RadioOnThePort, AKenwoodInCwReverseAskedForBothRepliesStaysInCw)
+{
+    settingsFor("Kenwood", "MD;", "IF;", "F");
+    radio.informationLength = 38;
+    radio.holdKenwood(14074000, '7');
+    Outfrm& w = openOut();
+    std::vector<QString> handed;
+    QObject::connect(&app->rigSession(), &RigSession::modeRead, &w, [&](const QString& m) { handed.push_back(m); });
+    ASSERT_TRUE(followed("20", "CW"));
+    w.cmdLogOn_Click();
+    w.txtCall->setFocus();
+    keys(QStringLiteral("W5ABC 599"));
+    ASSERT_EQ(w.txtRSTR->text(), "599");
+    // Ten polls more, each asking both replies.
+    const size_t asked = radio.commands.size();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return radio.commands.size() >= asked + 20; }, 10000));
+    EXPECT_EQ(std::count(handed.begin(), handed.end(), QStringLiteral("PH")), 0);
+    EXPECT_EQ(state().station.CurrentMode, "CW");
+    EXPECT_EQ(w.txtRSTR->text(), "599") << "the report typed stays whole";
+    keys(QStringLiteral(" h{Enter}"));
+    EXPECT_TRUE(logBytes().startsWith("\"W5ABC\",\"599\",\"599\"")) << logBytes().toStdString();
+    EXPECT_TRUE(logBytes().contains("\"CW\",\"20\"")) << logBytes().toStdString();
+}
+
 TEST_F(RadioOnThePort, OrionIsWokenPolledAndTuned)
 {
     FakeRadio orion(FakeRadio::Family::Orion);

@@ -77,6 +77,15 @@ FakeRadio::Damage pattern(std::vector<Harm> harms, QByteArray replacements = {},
     return damage;
 }
 
+// Only the harms given, where mayLand lets them, on the answers a pattern chooses.
+FakeRadio::Damage pattern_(std::vector<Harm> harms, std::function<bool(Harm, const QByteArray&, qsizetype)> mayLand)
+{
+    FakeRadio::Damage damage;
+    damage.harms = std::move(harms);
+    damage.mayLand = std::move(mayLand);
+    return damage;
+}
+
 FakeRadio::Damage withChance(FakeRadio::Damage damage, double chance)
 {
     damage.chance = chance;
@@ -161,6 +170,16 @@ std::vector<RadioType> radioTypes()
         type.name = std::string(rig) + (mode ? " asking IF and MD, " : ", ") + std::to_string(length) + " characters";
         return type;
     };
+    // The newer radios' information reply on a line that damages a fixed pattern of answers
+    // alike: each loses a byte in the run of digits before the mode (offsets 19 to 28), which
+    // leaves replies of 37 characters that agree with one another.
+    const auto damagedAlike = [information](const char* pattern, std::function<bool(qsizetype answer)> hits) {
+        RadioType type = information("Kenwood 2", "", 38);
+        type.damage = pattern_({Harm::Drop}, [](Harm, const QByteArray&, qsizetype at) { return at >= 19 && at <= 28; });
+        type.damage.hits = std::move(hits);
+        type.name += std::string(", ") + pattern;
+        return type;
+    };
     return {
         kenwood("Kenwood"),
         information("Kenwood 2", "", 38),
@@ -168,6 +187,10 @@ std::vector<RadioType> radioTypes()
         information("Kenwood 2", "", 32),
         information("Kenwood 2", "", 29),
         information("Kenwood", "MD;", 29),
+        damagedAlike("its first two answers and every second one losing a byte before the mode",
+                     [](qsizetype n) { return n < 2 || n % 2 == 1; }),
+        damagedAlike("every answer losing a byte before the mode once three came whole",
+                     [](qsizetype n) { return n >= 3; }),
         kenwood("Elecraft"),
         RadioType{"Yaesu FTdx9000", FakeRadio::Family::Kenwood, "FA;", "MD0;", "4800,N,8,2",
                   [](const QByteArray& c) { return isCommand(c, "FA") || isCommand(c, "MD0"); }, 4, 11,
@@ -304,6 +327,9 @@ TEST_P(DamagedLine, TheLogTakesOnlyWhatTheRadioHeldAndThePollKeepsThePaceOfTheLi
         std::vector<std::string> wrong;
         qsizetype readings = 0;
         QObject context;
+        // A radio whose information reply carries its VFO is on VFO B (the fake's '1') all
+        // along: no reading may name another, and a spot tunes VFO B.
+        const bool vfoB = type.rig == std::string("Kenwood 2") && radio.informationLength >= 31;
         QObject::connect(&session, &RigSession::frequencyRead, &context, [&](float mhz) {
             ++readings;
             if (!frequenciesHeld.read(mhz))
@@ -317,9 +343,20 @@ TEST_P(DamagedLine, TheLogTakesOnlyWhatTheRadioHeldAndThePollKeepsThePaceOfTheLi
                 wrong.push_back(mode.toStdString());
         });
 
+        QObject::connect(&session, &RigSession::replyRead, &context, [&](const QByteArray&) {
+            const quint8 vfo = session.report().kenwoodVfoCode;
+            if (vfoB && vfo != 1 && vfo != 10)
+                wrong.push_back("VFO " + std::to_string(vfo));
+        });
+
         poll(type.rig, type.frequencyRequest, type.modeRequest, type.line);
         runTicks(Ticks);
         session.stop();
+        if (vfoB) {
+            const RigRequests requests{QLatin1String(type.frequencyRequest), QLatin1String(type.modeRequest)};
+            EXPECT_EQ(session.driver().frequencyCommand(21.025f, requests, session.report()), "FB00021025000;")
+                << "a spot tunes the VFO the radio listens on";
+        }
 
         const qsizetype polls = pollsTaken(radio, type.beginsPoll);
         // The polls that met damage: those whose own answer was spoiled (cut, a byte dropped

@@ -12,6 +12,7 @@
 
 #include <QTemporaryDir>
 #include <limits>
+#include <type_traits>
 #include <gtest/gtest.h>
 
 namespace {
@@ -144,6 +145,8 @@ TEST(KenwoodCodec, TheFrequencyMarkerFollowsTheRequest)
 }
 
 const RigRequests kenwood2{QStringLiteral("IF;"), {}};
+// Replies of one form other than the newer radios' that teach the radio's form.
+constexpr int Agreeing = 4;
 
 // Reads the replies in turn into the report; whether each was read.
 std::vector<bool> readInTurn(const std::vector<QByteArray>& replies, RigReport& report,
@@ -155,24 +158,34 @@ std::vector<bool> readInTurn(const std::vector<QByteArray>& replies, RigReport& 
     return read;
 }
 
+std::vector<QByteArray> times(const QByteArray& reply, int n) { return std::vector<QByteArray>(size_t(n), reply); }
+
+// The first things, then the others.
+template <class T>
+std::vector<T> then(std::vector<T> first, const std::type_identity_t<std::vector<T>>& others)
+{
+    first.insert(first.end(), others.begin(), others.end());
+    return first;
+}
+
 // Each radio answers "IF;" at its own length: the newer radios' 38 characters are read at
-// once, a form of another length once a second reply agrees with it. The frequency always,
-// the mode and the VFO where the reply reaches offsets 29 and 30.
+// once, a form of another length once four replies in a row agree with it. The frequency
+// always, the mode and the VFO where the reply reaches offsets 29 and 30.
 TEST(KenwoodCodec, TheInformationReplyIsReadAtTheRadiosOwnLength)
 {
     const struct {
         int length;
-        bool readAtOnce;
         const char* mode;
         quint8 vfo;
-    } rows[] = {{38, true, "CW", 1}, {37, false, "CW", 1}, {32, false, "CW", 1}, {31, false, "CW", 10},
-                {29, false, "XX", 10}, {14, false, "XX", 10}};
+    } rows[] = {{38, "CW", 1}, {37, "CW", 1}, {32, "CW", 1}, {31, "CW", 10}, {29, "XX", 10}, {14, "XX", 10}};
     for (const auto& row : rows) {
         SCOPED_TRACE(row.length);
         const QByteArray reply = FakeRadio::informationReply(14074000, '3', '1', row.length);
         ASSERT_EQ(reply.size(), row.length);
         RigReport report = earlier();
-        EXPECT_EQ(readInTurn({reply, reply}, report), (std::vector<bool>{row.readAtOnce, true}));
+        std::vector<bool> read(Agreeing, row.length == 38);
+        read.back() = true;
+        EXPECT_EQ(readInTurn(times(reply, Agreeing), report), read);
         EXPECT_FLOAT_EQ(report.frequency, 14.074f);
         EXPECT_EQ(report.mode, QLatin1String(row.mode));
         EXPECT_EQ(report.kenwoodVfoCode, row.vfo);
@@ -181,6 +194,45 @@ TEST(KenwoodCodec, TheInformationReplyIsReadAtTheRadiosOwnLength)
         EXPECT_TRUE(parseKenwoodIfReply(FakeRadio::informationReply(7030000, '2', '0', row.length), kenwood2, report));
         EXPECT_FLOAT_EQ(report.frequency, 7.03f);
     }
+}
+
+// The radio's mode digit at offset 29, as it names it in its mode reply too: 3 CW and 7 CW
+// reversed are CW, every other mode phone. Where the mode reply is asked as well (the
+// Kenwood asking "IF;" and "MD;"), it alone decides the mode: the information reply gives
+// the frequency and the VFO, so one poll never sets two modes.
+TEST(KenwoodCodec, TheModeIsReadAsTheRadioNamesIt)
+{
+    const auto kenwood = rigDriverFor(QStringLiteral("Kenwood"));
+    const auto kenwoodTwo = rigDriverFor(QStringLiteral("Kenwood 2"));
+    const RigRequests informationAndMode{QStringLiteral("IF;"), QStringLiteral("MD;")};
+    for (const char digit : {'3', '7', '1', '2', '4', '5', '6', '9'}) {
+        SCOPED_TRACE(digit);
+        const char* mode = digit == '3' || digit == '7' ? "CW" : "PH";
+        const QByteArray information = FakeRadio::informationReply(14074000, digit, '1');
+        RigReport two = earlier();
+        EXPECT_TRUE(kenwoodTwo->decode(information, kenwood2, 0, two));
+        EXPECT_EQ(two.mode, QLatin1String(mode)) << "Kenwood 2";
+
+        RigReport one = earlier();
+        EXPECT_TRUE(kenwood->decode(information, informationAndMode, 0, one));
+        EXPECT_EQ(one.mode, "XX") << "the information reply leaves the mode to the mode reply";
+        EXPECT_EQ(one.kenwoodVfoCode, 1);
+        EXPECT_TRUE(kenwood->decode(information + "MD" + digit + ';', informationAndMode, 0, one));
+        EXPECT_EQ(one.mode, QLatin1String(mode)) << "Kenwood asking IF; and MD;";
+        // The replies of one poll disagreeing (an information reply that lags behind the
+        // radio): the mode reply's mode stands.
+        EXPECT_TRUE(kenwood->decode(FakeRadio::informationReply(14074000, '2', '1') + "MD" + digit + ';',
+                                    informationAndMode, 0, one));
+        EXPECT_EQ(one.mode, QLatin1String(mode));
+    }
+    // Asked the information reply alone, the Kenwood reads its mode from it.
+    RigReport alone = earlier();
+    EXPECT_TRUE(kenwood->decode(FakeRadio::informationReply(14074000, '7', '1'),
+                                {QStringLiteral("IF;"), QString()}, 0, alone));
+    EXPECT_EQ(alone.mode, "CW");
+    EXPECT_TRUE(asksModeReply(informationAndMode));
+    EXPECT_TRUE(asksModeReply({QStringLiteral("IF;MD;"), QString()}));
+    EXPECT_FALSE(asksModeReply(kenwood2));
 }
 
 // Damage leaves a reply of another form than the radio's, or no information reply at all:
@@ -218,11 +270,11 @@ TEST(KenwoodCodec, AnInformationReplyOfAnotherFormChangesNothing)
     for (const auto& row : rows) {
         SCOPED_TRACE(row.name);
         RigReport report;
-        readInTurn({row.radio, row.radio}, report);
+        readInTurn(times(row.radio, Agreeing), report);
         report.frequency = 3.5f;
         report.mode = QStringLiteral("XX");
         report.kenwoodVfoCode = 10;
-        EXPECT_EQ(readInTurn({row.damaged, row.damaged}, report), (std::vector<bool>{false, false}));
+        EXPECT_EQ(readInTurn(times(row.damaged, 2), report), (std::vector<bool>{false, false}));
         EXPECT_FLOAT_EQ(report.frequency, 3.5f);
         EXPECT_EQ(report.mode, "XX");
         EXPECT_EQ(report.kenwoodVfoCode, 10);
@@ -231,57 +283,101 @@ TEST(KenwoodCodec, AnInformationReplyOfAnotherFormChangesNothing)
     }
 }
 
-// The form is learnt from replies that agree: a damaged first reply is never read, and a
-// form learnt wrongly gives way to the radio's own once enough of its replies agree.
-TEST(KenwoodCodec, TheRadiosFormIsLearntFromRepliesThatAgree)
+// The form is learnt from replies that agree, and never from damage. A byte lost anywhere in
+// the run of digits before the mode (offsets 19 to 28 of a 38-character reply) leaves replies
+// of 37 characters whose fields are all of the same kinds: damaged alike, they agree with
+// one another, and read as the radio's they would give the VFO digit for the mode and the
+// next field for the VFO. So a form other than the newer radios' is taken only from four
+// replies in a row: one more than the longest burst of RF on the damaged-line test's line
+// (three answers, each of which may lose such a byte). Once known, a form is replaced by no
+// run of other replies, however long; only the newer radios' form, which no damage makes,
+// takes over from a shorter form learnt wrongly at the start.
+TEST(KenwoodCodec, TheRadiosFormIsLearntFromRepliesThatAgreeAndNeverFromDamage)
 {
     const QByteArray usual = FakeRadio::informationReply(14074000, '3', '1');
-    const QByteArray lostByte = QByteArray(usual).remove(20, 1);
+    const auto lostAt = [&](qsizetype at) { return QByteArray(usual).remove(at, 1); };
+    const QByteArray lostByte = lostAt(20);
     const QByteArray reply37 = FakeRadio::informationReply(14074000, '3', '1', 37);
     const QByteArray reply29 = FakeRadio::informationReply(14074000, '3', '1', 29);
+    const auto none = [](int n) { return std::vector<bool>(size_t(n), false); };
+    const auto all = [](int n) { return std::vector<bool>(size_t(n), true); };
     const struct {
         const char* name;
         std::vector<QByteArray> replies;
         std::vector<bool> read;
     } rows[] = {
         {"a newer radio's first reply lost a byte", {lostByte, usual, lostByte, usual}, {false, true, false, true}},
-        {"two forms that do not agree", {reply37, reply29, reply37, reply37}, {false, false, false, true}},
-        {"learnt wrongly from two damaged replies, the newer radios' form two in a row",
-         {lostByte, lostByte, usual, usual, usual},
-         {false, true, false, true, true}},
-        {"another form, eight in a row with none of the radio's own between",
-         {usual, reply37, reply37, reply37, reply37, reply37, reply37, reply37, reply37, usual},
-         {true, false, false, false, false, false, false, false, true, false}},
-        {"the radio's own form between them starts the count again",
-         {usual, reply37, reply37, reply37, reply37, usual, reply37, reply37, reply37, reply37},
-         {true, false, false, false, false, true, false, false, false, false}},
+        {"its first two and then every second lost a byte before the mode, each elsewhere",
+         {lostAt(19), lostAt(28), usual, lostAt(24), usual, lostAt(21), usual},
+         {false, false, true, false, true, false, true}},
+        {"its first three lost a byte before the mode", then(times(lostByte, 3), {usual, lostByte, usual}),
+         {false, false, false, true, false, true}},
+        {"a burst longer than any teaches the damaged form, and the first whole reply takes over",
+         then(times(lostByte, Agreeing), {usual, lostByte, usual}),
+         {false, false, false, true, true, false, true}},
+        {"a line that damages every reply after the radio's own, however long",
+         then(times(usual, 1), then(times(lostByte, 60), {usual})), then(all(1), then(none(60), {true}))},
+        {"another radio's form after the radio's own, however long", then(times(usual, 1), times(reply37, 60)),
+         then(all(1), none(60))},
+        {"two forms that do not agree", {reply37, reply29, reply37, reply37, reply37, reply37},
+         {false, false, false, false, false, true}},
+        {"a form learnt is not replaced by another short one", then(times(reply29, Agreeing), times(reply37, 10)),
+         then(then(none(Agreeing - 1), {true}), none(10))},
+        {"the newer radios' form takes over from a short one", then(times(reply29, Agreeing), {usual, reply29, usual}),
+         then(then(none(Agreeing - 1), {true}), {true, false, true})},
+        {"once the newer radios' form is known, a short one never", then(times(usual, 1), times(reply29, 10)),
+         then(all(1), none(10))},
+        {"read from the start", times(usual, 3), all(3)},
     };
     for (const auto& row : rows) {
         SCOPED_TRACE(row.name);
         RigReport report;
-        EXPECT_EQ(readInTurn(row.replies, report), row.read);
+        report.kenwoodVfoCode = 10;
+        std::vector<quint8> vfos;
+        std::vector<bool> read;
+        for (const QByteArray& reply : row.replies) {
+            read.push_back(parseKenwoodIfReply(reply, kenwood2, report));
+            if (read.back())
+                vfos.push_back(report.kenwoodVfoCode);
+        }
+        EXPECT_EQ(read, row.read);
+        if (row.replies.front() == usual || row.replies.front().size() == 37) {
+            EXPECT_EQ(vfos.back(), 1) << "VFO B, as the radio's own reply says";
+        }
     }
 
-    // Other requests, or a radio type asking the information reply as its frequency, learn
-    // the form anew.
+    // Heard while the form is learnt: the radio answers, though nothing is read yet.
     RigReport report;
-    readInTurn({reply29, reply29}, report);
-    EXPECT_TRUE(parseKenwoodIfReply(reply29, kenwood2, report));
+    EXPECT_EQ(readKenwoodIfReply(reply29, kenwood2, report), InformationReply::Learning);
+    EXPECT_EQ(readKenwoodIfReply(lostAt(6), kenwood2, report), InformationReply::None);
+    EXPECT_EQ(readKenwoodIfReply(reply29, kenwood2, report), InformationReply::Learning);
+    EXPECT_FLOAT_EQ(report.frequency, 0);
+
+    // Other requests, or a radio type asking the information reply as its frequency, learn
+    // the form anew, and forget the VFO.
+    readInTurn(times(reply37, Agreeing), report);
+    EXPECT_EQ(report.kenwoodVfoCode, 1);
     const RigRequests withMode{QStringLiteral("IF;"), QStringLiteral("MD;")};
-    EXPECT_EQ(readInTurn({reply29, reply29}, report, withMode), (std::vector<bool>{false, true}));
+    EXPECT_EQ(readKenwoodIfReply(reply29, withMode, report), InformationReply::Learning);
+    EXPECT_EQ(report.kenwoodVfoCode, 10);
+    EXPECT_EQ(readInTurn(times(reply29, Agreeing - 1), report, withMode), then(none(Agreeing - 2), {true}));
+    report.learnRadioAnew();
+    EXPECT_EQ(readKenwoodIfReply(reply37, withMode, report), InformationReply::Learning);
 }
 
 // The "Kenwood" type asked "IF;" for its frequency reads the information reply as the
-// "Kenwood 2" does, and tunes the VFO the reply named, not "IF" + digits.
+// "Kenwood 2" does (its mode left to the mode reply), and tunes the VFO the reply named,
+// not "IF" + digits.
 TEST(KenwoodCodec, AFrequencyRequestAskingForTheInformationReplyReadsIt)
 {
     const RigRequests information{QStringLiteral("IF;"), QStringLiteral("MD;")};
     const QByteArray reply32 = FakeRadio::informationReply(21025000, '2', '1', 32);
     RigReport report = earlier();
-    EXPECT_FALSE(parseKenwoodFrequency(reply32, information, report));
+    for (int i = 1; i < Agreeing; ++i)
+        EXPECT_FALSE(parseKenwoodFrequency(reply32, information, report));
     EXPECT_TRUE(parseKenwoodFrequency(reply32, information, report));
     EXPECT_FLOAT_EQ(report.frequency, 21.025f);
-    EXPECT_EQ(report.mode, "PH");
+    EXPECT_EQ(report.mode, "XX");
     EXPECT_TRUE(parseKenwoodMode("MD3;", report));
     EXPECT_EQ(report.mode, "CW");
     EXPECT_FALSE(parseKenwoodFrequency("IF00014074000;", kenwood, report)) << "FA is asked";
@@ -301,6 +397,8 @@ TEST(KenwoodCodec, Ftdx9000)
                 {"eight digits without their end", "FA14074000", 0, ""},
                 {"frequency", "FA14074000;", 14.074f, ""},
                 {"CW", "MD03;", 0, "CW"},
+                {"CW reverse", "MD07;", 0, "CW"},
+                {"USB", "MD02;", 0, "PH"},
                 {"other", "MD0C;", 0, "PH"},
                 {"a mode code no radio sends", "MD0x;", 0, ""},
                 {"mode marker at the end", "MD0", 0, ""},
@@ -425,7 +523,8 @@ TEST(IcomCodec, ModeReplies)
         const char* mode;
     } rows[] = {
         {"CW", "FE FE 64 E0 04 FD FE FE E0 64 04 03 01 FD", "CW"},
-        {"CW reverse is phone", "FE FE E0 64 04 07 01 FD", "PH"},
+        {"CW reverse is CW too", "FE FE E0 64 04 07 01 FD", "CW"},
+        {"RTTY", "FE FE E0 64 04 04 01 FD", "PH"},
         {"mode byte alone", "FE FE E0 64 04 01 FD", "PH"},
         {"the echo alone", "FE FE 64 E0 04 FD", "XX"},
         {"a mode byte that is no BCD", "FE FE E0 64 04 0A 01 FD", "XX"},

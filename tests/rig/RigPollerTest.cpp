@@ -417,7 +417,7 @@ TEST_F(RigPolling, DamagedRepliesChangeNothing)
 
 // The information reply at each radio's own length, on the poll: what a poll hands over
 // after each answer. A radio of another length than the newer radios' 38 characters is
-// followed from its second answer on; an answer that lost a byte changes nothing, in CW or
+// followed from its fourth answer on; an answer that lost a byte changes nothing, in CW or
 // wherever the radio is.
 TEST_F(RigPolling, InformationRepliesAtTheRadiosOwnLength)
 {
@@ -425,6 +425,11 @@ TEST_F(RigPolling, InformationRepliesAtTheRadiosOwnLength)
         return FakeRadio::informationReply(hertz, mode, '0', length);
     };
     const auto lost = [](QByteArray answer, qsizetype at) { return answer.remove(at, 1); };
+    const auto times = [](const QByteArray& answer, int n) { return std::vector<QByteArray>(size_t(n), answer); };
+    const auto then = [](std::vector<QByteArray> first, const std::vector<QByteArray>& others) {
+        first.insert(first.end(), others.begin(), others.end());
+        return first;
+    };
     const QByteArray cw38 = reply(14074000, '3', 38);
     const RigRequests kenwood2{QStringLiteral("IF;"), {}};
     const struct {
@@ -444,22 +449,22 @@ TEST_F(RigPolling, InformationRepliesAtTheRadiosOwnLength)
         {"a 29-character radio that moves",
          "Kenwood 2",
          kenwood2,
-         {reply(14074000, '3', 29), reply(14074000, '3', 29), reply(7030000, '2', 29), lost(reply(7030000, '2', 29), 6),
-          reply(21025000, '2', 29)},
+         then(times(reply(14074000, '3', 29), 4),
+              {reply(7030000, '2', 29), lost(reply(7030000, '2', 29), 6), reply(21025000, '2', 29)}),
          {14.074f, 7.03f, 7.03f, 21.025f},
-         {"", "", "", "", ""}},
+         {"", "", "", "", "", "", ""}},
         {"a 37-character radio that moves, its first answer a byte short",
          "Kenwood 2",
          kenwood2,
-         {lost(reply(14074000, '3', 37), 20), reply(14074000, '3', 37), reply(14074000, '3', 37), reply(7030000, '2', 37)},
+         then({lost(reply(14074000, '3', 37), 20)}, then(times(reply(14074000, '3', 37), 4), {reply(7030000, '2', 37)})),
          {14.074f, 7.03f},
-         {"", "", "CW", "PH"}},
-        {"the Kenwood asked IF; and MD;",
+         {"", "", "", "", "CW", "PH"}},
+        {"the Kenwood asked IF; and MD;, the mode from its mode reply",
          "Kenwood",
          {QStringLiteral("IF;"), QStringLiteral("MD;")},
-         {reply(14074000, '3', 32) + "MD3;", reply(14074000, '3', 32) + "MD3;", reply(7030000, '2', 32) + "MD2;"},
+         then(times(reply(14074000, '3', 32) + "MD3;", 4), {reply(7030000, '2', 32) + "MD2;"}),
          {14.074f, 7.03f},
-         {"CW", "CW", "PH"}},
+         {"CW", "CW", "CW", "CW", "PH"}},
     };
     for (const auto& row : rows) {
         SCOPED_TRACE(row.name);
@@ -474,6 +479,89 @@ TEST_F(RigPolling, InformationRepliesAtTheRadiosOwnLength)
         EXPECT_EQ(modes, row.modes);
     }
     EXPECT_EQ(port.written.right(6), "IF;MD;");
+}
+
+// A radio in CW on VFO B whose answers lose a byte before the mode (offsets 19 to 28), on a
+// line that damages its first two answers and then every second one, or every answer for a
+// minute once it has answered whole: the log is never handed phone, the VFO stays B (a
+// spot tunes FB), a line that damages everything is shown as a radio that does not answer,
+// and the radio's whole answers are read again once the line recovers.
+TEST_F(RigPolling, ALineThatDamagesTheInformationReplyAlikeTeachesNothing)
+{
+    const QByteArray whole = FakeRadio::informationReply(14074000, '3', '1');
+    const struct {
+        const char* name;
+        std::function<bool(int answer)> damaged;
+        bool silent;
+    } rows[] = {
+        {"the first two answers, then every second", [](int n) { return n < 2 || n % 2 == 1; }, false},
+        {"every answer for a minute after three whole", [](int n) { return n >= 3 && n < 3 + 120; }, true},
+    };
+    constexpr int Answers = 3 + 120 + 4;
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        startOver("Kenwood 2", {QStringLiteral("IF;"), {}});
+        silences.clear();
+        answeredAgain = 0;
+        std::vector<quint8> vfos;
+        for (int n = 0; n < Answers; ++n) {
+            QByteArray answer = whole;
+            if (row.damaged(n))
+                answer.remove(19 + n % 10, 1);
+            poll(answer);
+            vfos.push_back(poller.report.kenwoodVfoCode);
+            clockMs += std::max<qint64>(500, poller.answerTimeMs(3)); // a poll every 500 ms
+        }
+        EXPECT_TRUE(std::all_of(modes.begin(), modes.end(), [](const QString& m) { return m.isEmpty() || m == "CW"; }));
+        EXPECT_EQ(std::count(modes.begin(), modes.end(), QStringLiteral("CW")), qsizetype(modes.size()) - (row.damaged(0) ? 2 : 0));
+        EXPECT_TRUE(std::all_of(frequencies.begin(), frequencies.end(), [](float f) { return f == 14.074f; }));
+        EXPECT_TRUE(std::all_of(vfos.begin(), vfos.end(), [](quint8 v) { return v == 10 || v == 1; }));
+        EXPECT_EQ(poller.driver().frequencyCommand(21.025f, poller.requests, poller.report), "FB00021025000;");
+        EXPECT_EQ(silences.size(), row.silent ? 1u : 0u);
+        EXPECT_EQ(answeredAgain, row.silent ? 1 : 0) << "the whole answers read again";
+        EXPECT_EQ(poller.report.informationForm.fields.size(), 24) << "the radio's own form";
+    }
+}
+
+// While the form of a radio's information reply is still learnt, its answers are the radio
+// answering: on a slow poll, no silence is told before the form is known.
+TEST_F(RigPolling, ARadioWhoseFormIsStillLearntIsNotSilent)
+{
+    startOver("Kenwood 2", {QStringLiteral("IF;"), {}});
+    for (int answer = 0; answer < 4; ++answer) {
+        poll(FakeRadio::informationReply(7030000, '2', '0', 29));
+        EXPECT_TRUE(silences.empty()) << "after answer " << answer;
+        clockMs += 10000; // a poll every ten seconds
+    }
+    ASSERT_FALSE(frequencies.empty());
+    EXPECT_FLOAT_EQ(frequencies.back(), 7.03f);
+    // A damaged answer, once the form is known, is no answer.
+    for (int answer = 0; answer < 3; ++answer) {
+        poll(FakeRadio::informationReply(7030000, '2', '0', 28));
+        clockMs += 10000;
+    }
+    EXPECT_EQ(silences, std::vector<QString>{"No Response from the radio on COM1"});
+}
+
+// Another radio on the same open port, answering at another length: not read, as its
+// replies are of another form than the radio's own, until "Test" learns the radio anew.
+TEST_F(RigPolling, ARadioSwappedOnTheOpenPortIsReadAfterTest)
+{
+    startOver("Kenwood 2", {QStringLiteral("IF;"), {}});
+    poll(FakeRadio::informationReply(14074000, '3', '1'));
+    for (int answer = 0; answer < 10; ++answer) {
+        clockMs += 500;
+        poll(FakeRadio::informationReply(7030000, '2', '0', 29));
+    }
+    EXPECT_FLOAT_EQ(frequencies.back(), 14.074f);
+    EXPECT_EQ(poller.report.kenwoodVfoCode, 1);
+    poller.beginPolling(); // "Test"
+    EXPECT_EQ(poller.report.kenwoodVfoCode, 10) << "no VFO known of the radio tested";
+    for (int answer = 0; answer < 4; ++answer) {
+        clockMs += 500;
+        poll(FakeRadio::informationReply(7030000, '2', '0', 29));
+    }
+    EXPECT_FLOAT_EQ(frequencies.back(), 7.03f);
 }
 
 TEST_F(RigPolling, ASilentRadioIsToldAfterThreeSecondsAndBackWhenItAnswers)
@@ -524,22 +612,24 @@ TEST_F(RigPolling, AFailedPortIsToldAtOnceAndOpenedAgainNowAndThen)
 }
 
 // The radio found on a port opened again may be another one: what was learnt of the form of
-// its information reply is learnt anew, from its second reply, not after eight.
+// its information reply and its VFO are learnt anew.
 TEST_F(RigPolling, APortOpenedAgainLearnsTheInformationReplyAnew)
 {
     startOver("Kenwood 2", {QStringLiteral("IF;"), {}});
-    poll(FakeRadio::informationReply(14074000, '3', '0', 29));
-    poll(FakeRadio::informationReply(14074000, '3', '0', 29));
+    poll(FakeRadio::informationReply(14074000, '3', '1'));
+    EXPECT_EQ(poller.report.kenwoodVfoCode, 1);
     port.fail(QStringLiteral("COM1 (/dev/ttyUSB0) failed: Input/output error"));
     clockMs += 3000;
-    for (int reply = 0; reply < 2; ++reply) {
-        poller.tmrGetData_Timer(); // the reopening send tick
-        port.received += FakeRadio::informationReply(7030000, '2', '0', 37);
+    for (int reply = 0; reply < 4; ++reply) {
+        poller.tmrGetData_Timer(); // the reopening send tick, then a send tick each
+        EXPECT_EQ(poller.report.kenwoodVfoCode, 10);
+        port.received += FakeRadio::informationReply(7030000, '2', '0', 29);
         poller.tmrGetData_Timer();
     }
     EXPECT_EQ(reopenings, 1);
     EXPECT_FLOAT_EQ(frequencies.back(), 7.03f);
-    EXPECT_EQ(modes.back(), "PH");
+    EXPECT_EQ(modes.back(), "CW") << "a 29-character reply carries no mode";
+    EXPECT_EQ(poller.driver().frequencyCommand(21.025f, poller.requests, poller.report), "FA00021025000;");
 }
 
 TEST_F(RigPolling, ChangeFrequencySendsTheBandPlanModeThenTheFrequency)

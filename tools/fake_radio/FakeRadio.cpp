@@ -330,6 +330,7 @@ void FakeRadio::damage(Damage pattern)
     m_damage = std::move(pattern);
     m_random.seed(m_damage.seed);
     m_burstLeft = 0;
+    m_answers = 0;
 }
 
 qsizetype FakeRadio::random(qsizetype n) { return n > 0 ? qsizetype(m_random() % quint64(n)) : 0; }
@@ -338,12 +339,16 @@ QByteArray FakeRadio::spoil(const QByteArray& answer)
 {
     if (m_damage.harms.empty() || answer.isEmpty())
         return answer;
-    if (m_burstLeft == 0) {
+    if (m_damage.hits) {
+        if (!m_damage.hits(m_answers++))
+            return answer;
+    } else if (m_burstLeft == 0) {
         if (double(m_random()) / double(std::mt19937::max()) >= m_damage.chance)
             return answer;
         m_burstLeft = 1 + int(random(std::max(1, m_damage.longestBurst)));
     }
-    --m_burstLeft;
+    if (m_burstLeft > 0)
+        --m_burstLeft;
     const Harm harm = m_damage.harms[size_t(random(qsizetype(m_damage.harms.size())))];
     // Where it may land: a byte (drop, replace), where the cut begins or how long the
     // broken-off start is (never the whole answer, never nothing).

@@ -135,6 +135,9 @@ public:
         // replacement hits, the first byte a cut takes off, the length of a broken-off start.
         std::function<bool(Harm, const QByteArray& answer, qsizetype at)> mayLand;
         quint32 seed = 1;
+        // Which answers are damaged, by their number from 0, in place of the chance and the
+        // bursts: a line that damages a fixed pattern of them.
+        std::function<bool(qsizetype answer)> hits;
     };
     // From now on the answers are damaged by that pattern, the same for the same seed. The
     // damage is done to an answer as it is handed to the line, so it goes out at the line's
@@ -209,4 +212,5 @@ private:
     Damage m_damage;
     std::mt19937 m_random;
     int m_burstLeft = 0;
+    qsizetype m_answers = 0; // answers handed to the line since the damage began
 };

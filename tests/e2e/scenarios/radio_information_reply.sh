@@ -83,9 +83,9 @@ expect_stored()
 radio_round()
 {
     local length=$1 mode=$2 first=$3 second=$4 when=${5:-}
-    # The program opens the line again within 3 s of losing it; a radio it knew in another
-    # form is read once 8 replies agree. 12 whole answers: under 2 s, as a poll waits for
-    # its answer (0.12 s on this line).
+    # The program opens the line again within 3 s of losing it and learns the radio on it
+    # anew: a form other than the newer radios' once four replies agree. 12 whole answers:
+    # under 2 s, as a poll waits for its answer (0.12 s on this line).
     e2e_wait_until 15 "the radio of $length characters is not polled" at_least_whole 12
     log_contact "$first" "$when"
     expect_stored "$first" "$mode" 20 14.074

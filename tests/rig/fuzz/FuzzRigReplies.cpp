@@ -93,7 +93,7 @@ QString bcdClass()
     return c + u']';
 }
 
-// The information reply has the radio's own length: it is read only once two replies of
+// The information reply has the radio's own length: it is read only once four replies of
 // one length came, or one of the newer radios' 38 characters with the mode and VFO digits.
 bool holdsWholeInformationReply(const QString& text)
 {
@@ -103,7 +103,7 @@ bool holdsWholeInformationReply(const QString& text)
         const QString found = it.next().captured();
         if (found.size() == 38 && found[29].isDigit() && found[30].isDigit())
             return true;
-        if (++lengths[found.size()] == 2)
+        if (++lengths[found.size()] == 4)
             return true;
     }
     return false;
