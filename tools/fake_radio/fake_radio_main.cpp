@@ -4,7 +4,7 @@
 // command changes them, as on the radio).
 //
 //   brevant-fake-radio --link PATH [--baud 4800] [--stop-bits 2] [--rf SEED] [--if-length N]
-//                      [--log FILE]
+//                      [--cw-reverse] [--log FILE]
 //
 // --link makes PATH a link to the pseudo-terminal (point BREVANT_COM1 at it); --rf damages
 // the answers now and then and in bursts, as a cable that picks up the transmitter's RF
@@ -13,7 +13,8 @@
 // answers "IF;" too, with the information reply of N characters (at least 14, the ";"
 // counted) made from the frequency and the mode it holds: 38 as the newer radios, fewer as
 // the older ones. --log writes a line for each command taken ("took FA"), each answer
-// damaged ("damaged ...") and each move ("moved to 7030000 1").
+// damaged ("damaged ...") and each move ("moved to 7030000 1"). --cw-reverse keeps the
+// radio in CW reversed wherever it is in CW: it names mode 7 in place of 3.
 // SIGUSR1 moves the radio, as an operator turning its dial, to the next of a round of
 // holds: 14.074 MHz CW (the start), 7.030 MHz LSB, 21.025 MHz USB, 3.550 MHz CW, and back.
 // It runs until it is ended (SIGTERM, SIGINT).
@@ -48,7 +49,7 @@ void onSignal(int signal)
 [[noreturn]] void usage()
 {
     std::fputs("usage: brevant-fake-radio --link PATH [--baud N] [--stop-bits N] [--rf SEED] [--if-length N]"
-               " [--log FILE]\n",
+               " [--cw-reverse] [--log FILE]\n",
                stderr);
     std::exit(2);
 }
@@ -71,9 +72,14 @@ int main(int argc, char** argv)
     int stopBits = 2;
     std::optional<quint32> rfSeed;
     int informationLength = 0;
+    bool cwReverse = false;
     const QStringList args = app.arguments().mid(1);
     for (qsizetype i = 0; i < args.size(); ++i) {
         const QString& option = args[i];
+        if (option == QLatin1String("--cw-reverse")) {
+            cwReverse = true;
+            continue;
+        }
         if (i + 1 >= args.size())
             usage();
         const QString value = args[++i];
@@ -106,7 +112,9 @@ int main(int argc, char** argv)
         return 1;
     }
     size_t held = 0;
-    radio.holdKenwood(Holds[held].hertz, Holds[held].mode);
+    // The mode digit the radio names for a hold: CW as 7 (CW reversed) when asked.
+    const auto modeOf = [cwReverse](const Hold& hold) { return cwReverse && hold.mode == '3' ? '7' : hold.mode; };
+    radio.holdKenwood(Holds[held].hertz, modeOf(Holds[held]));
     radio.informationLength = informationLength;
     radio.pace(baud, stopBits);
 
@@ -178,8 +186,8 @@ int main(int argc, char** argv)
                 return;
             }
             held = (held + 1) % std::size(Holds);
-            radio.holdKenwood(Holds[held].hertz, Holds[held].mode);
-            note(QStringLiteral("moved to %1 %2").arg(Holds[held].hertz).arg(QLatin1Char(Holds[held].mode)));
+            radio.holdKenwood(Holds[held].hertz, modeOf(Holds[held]));
+            note(QStringLiteral("moved to %1 %2").arg(Holds[held].hertz).arg(QLatin1Char(modeOf(Holds[held]))));
         }
     });
     std::signal(SIGTERM, onSignal);
