@@ -246,7 +246,10 @@ public:
     QAction* mnuCountyList;
     QAction* mnuHelp;
 
-    quint8 SuppressNextKeyPress = 0; // the key press after a Ctrl key-down is dropped
+    // Set by a key-down with Ctrl the only modifier: the key press of that same key, the one
+    // that follows it, is dropped. Every key-down clears it first, so a key whose key press
+    // never comes leaves nothing behind for a later key.
+    quint8 SuppressNextKeyPress = 0;
     quint8 PartialDupesOn = 1;
     quint8 ListAllContacts = 0;
     qint32 EditEntryIndex = 0; // the contact the edit dialog works on

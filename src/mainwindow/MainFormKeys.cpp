@@ -52,10 +52,16 @@ bool modeIs(const AppState& state, const char* mode)
 void MainForm::Form_KeyDown(int& KeyCode, int Shift)
 {
     const AppState& state = context().state;
+    // Only the key press of this same key may be dropped. A key whose key press never
+    // reaches the window (one the key-down discarded on the log list or a button, Ctrl
+    // alone, Ctrl with a key that types nothing) must not take a later key with it.
+    SuppressNextKeyPress = 0;
     if (Shift == CtrlAlone) {
-        // Keeps the control character of the combination out of the fields.
+        const bool opened = openHotKeyWindow(KeyCode);
+        // Keeps the control character of the combination out of the fields. Set once the
+        // window is open: a modal one has run the window's events meanwhile.
         SuppressNextKeyPress = 1;
-        if (openHotKeyWindow(KeyCode)) {
+        if (opened) {
             KeyCode = 0;
             return;
         }

@@ -1,6 +1,7 @@
 // The keys the main windows see before their fields: the CW keyer's function keys, the
 // speed arrows, the F1 repeat and the key that ends it, keyboard CW, the Ctrl hot keys and
-// the key press a Ctrl key-down drops. CW goes out on the recorded parallel port.
+// the key press of their own that a Ctrl key-down drops. CW goes out on the recorded
+// parallel port.
 
 #include "ShellFixture.h"
 
@@ -232,9 +233,9 @@ TEST_F(KeyerKeys, F12TypesCwFromTheKeyboardInBothWindows)
 TEST_F(KeyerKeys, CtrlOpensTheKeyerWindowsAndItsKeyPressIsDropped)
 {
     MainForm& w = openOut();
-    // Ctrl alone: the next character typed is dropped, the one after shown.
+    // Ctrl pressed and released alone types nothing and drops nothing: the W typed next is shown.
     press(Qt::Key_Control, Qt::ControlModifier);
-    keys(QStringLiteral("WW"));
+    keys(QStringLiteral("W"));
     EXPECT_EQ(w.txtCall->text(), "W");
 
     // Ctrl+Shift+C is no hot key; Ctrl+C and Ctrl+S show the CW keyer, Ctrl+P the voice

@@ -164,7 +164,22 @@ TEST_F(OutOfStateEntry, CallPastedInSmallLettersIsLoggedInCapitals)
         const char* way;
         std::function<void(KeyField*)> paste;
     } ways[] = {
-        {"Ctrl+V", [](KeyField* f) { QTest::keyClick(f, Qt::Key_V, Qt::ControlModifier); }},
+        {"Ctrl+V",
+         [](KeyField* f) {
+             // Cut and undo stay keys of the field beside paste: what is typed is cut, comes
+             // back by undo, and the paste then replaces it.
+             const QString pasting = QApplication::clipboard()->text();
+             QTest::keyClicks(f, QStringLiteral("w1aw"));
+             QTest::keyClick(f, Qt::Key_Home, Qt::ShiftModifier);
+             QTest::keyClick(f, Qt::Key_X, Qt::ControlModifier);
+             EXPECT_EQ(f->text(), QString());
+             EXPECT_EQ(QApplication::clipboard()->text(), QStringLiteral("W1AW"));
+             QTest::keyClick(f, Qt::Key_Z, Qt::ControlModifier);
+             EXPECT_EQ(f->text(), QStringLiteral("W1AW"));
+             QApplication::clipboard()->setText(pasting);
+             QTest::keyClick(f, Qt::Key_Home, Qt::ShiftModifier);
+             QTest::keyClick(f, Qt::Key_V, Qt::ControlModifier);
+         }},
         {"Shift+Insert", [](KeyField* f) { QTest::keyClick(f, Qt::Key_Insert, Qt::ShiftModifier); }},
         {"context menu",
          [](KeyField* f) {
