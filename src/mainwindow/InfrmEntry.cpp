@@ -16,6 +16,7 @@
 #include "entry/windows/FieldCompletion.h"
 #include "entry/windows/frmCountyChangeRover.h"
 #include "platform/EventWait.h"
+#include "platform/InputHold.h"
 #include "platform/Services.h"
 
 #include <QLocale>
@@ -263,6 +264,9 @@ void Infrm::LogRoverCountyLine()
     // Every copy carries the exchange of the contact just stored; only the county sent
     // and its own date and time differ.
     const LogEntry original = log().entry(log().count());
+    // The operator's keys and clicks are held back until the last copy is logged, as the store
+    // holds them: keys typed ahead belong to the next contact, not to a copy's fields.
+    const UserInputHold hold;
     struct PassEnd {
         Infrm& window;
         const QString& firstCounty;
@@ -278,7 +282,7 @@ void Infrm::LogRoverCountyLine()
         RoverRelogIndex = i;
         state.station.OwnCounty = counties[i];
         setOwnCountyCaption(state.station.OwnCounty);
-        letEventsRun();
+        letEventsRun(QEventLoop::ExcludeUserInputEvents);
         txtCall->setText(original.Call);
         txtCntry->setText(original.Spc);
         txtSec->setText(original.County);

@@ -13,6 +13,7 @@
 #include "entry/Scoring.h"
 #include "keying/KeyerSession.h"
 #include "platform/EventWait.h"
+#include "platform/InputHold.h"
 #include "platform/Services.h"
 
 #include <QPointer>
@@ -31,12 +32,14 @@ void MainForm::Mains()
         return;
     AppState& state = context().state;
     EntryFlags& flags = state.entry;
-    // The checks and the line below let events run (the hold after a duplicate, a
-    // repaint): the program may close meanwhile, and this window is then deleted. The store
-    // and the line below hold the operator's keys and clicks back: keys typed at once after
-    // Enter, before a busy machine has emptied the entry, belong to the next contact and are
-    // taken once this one is done, not typed into the fields about to be emptied.
+    // The checks, the store and the line below let events run (the hold after a duplicate, a
+    // repaint, the copies of a county line): the program may close meanwhile, and this window
+    // is then deleted. Until the contact is stored, the entry emptied and the copies logged,
+    // the operator's keys and clicks are held back, in every wait reached from here: keys
+    // typed at once after Enter, before a busy machine is done, belong to the next contact
+    // and are taken once this one is, not typed into the fields being stored or filled in.
     const QPointer<MainForm> self(this);
+    const UserInputHold hold;
     runContactChecks(flags);
     if (!self)
         return;
@@ -271,6 +274,9 @@ bool MainForm::appendNewContact(const LogEntry& contact)
         return true;
     context().services.dialogs->messageBox(QStringLiteral("The contact was not logged.\r\n\r\n") + error,
                                            QStringLiteral("Unable to write file."));
+    // The keys typed before the box appeared were meant for a next contact: the entry still
+    // holds this one, which was not logged, and takes none of them.
+    UserInputHold::dropSetAsideInput();
     return false;
 }
 

@@ -11,6 +11,7 @@
 namespace {
 
 int waitsRunning = 0;
+int inputHolds = 0;
 // Set by a signal handler, read by the waits: lock-free, so the handler never blocks on it.
 std::atomic<bool> endAsked{false};
 static_assert(std::atomic<bool>::is_always_lock_free);
@@ -86,6 +87,17 @@ bool EventWaits::endRequested() { return endAsked.load(); }
 
 void EventWaits::clearEndRequest() { endAsked.store(false); }
 
+bool EventWaits::inputHeld() { return inputHolds > 0; }
+
+void EventWaits::beginHoldingInput() { ++inputHolds; }
+
+void EventWaits::endHoldingInput() { --inputHolds; }
+
+QEventLoop::ProcessEventsFlags EventWaits::flagsForWait(QEventLoop::ProcessEventsFlags flags)
+{
+    return inputHolds > 0 ? flags | QEventLoop::ExcludeUserInputEvents : flags;
+}
+
 EventWaitScope::EventWaitScope() { ++waitsRunning; }
 
 EventWaitScope::~EventWaitScope()
@@ -98,14 +110,14 @@ EventWaitScope::~EventWaitScope()
 void letEventsRun(QEventLoop::ProcessEventsFlags flags)
 {
     const EventWaitScope wait;
-    QCoreApplication::processEvents(flags);
+    QCoreApplication::processEvents(EventWaits::flagsForWait(flags));
 }
 
 void letEventsRunFor(int ms)
 {
     const EventWaitScope wait;
     if (EventWaits::endRequested()) {
-        QCoreApplication::processEvents();
+        QCoreApplication::processEvents(EventWaits::flagsForWait());
         return;
     }
     QEventLoop loop;
@@ -114,5 +126,5 @@ void letEventsRunFor(int ms)
     timer.setTimerType(Qt::PreciseTimer);
     QObject::connect(&timer, &QTimer::timeout, &loop, &QEventLoop::quit);
     timer.start(std::max(ms, 0));
-    loop.exec();
+    loop.exec(EventWaits::flagsForWait());
 }

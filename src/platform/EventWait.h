@@ -40,6 +40,16 @@ bool endRequested();
 // A new run of the program (App's start) has nothing asked for yet.
 void clearEndRequest();
 
+// The operator's keys and clicks are held back (UserInputHold, platform/InputHold.h): every
+// wait then runs its events without them, so that they stay queued in the window system
+// until the hold ends. Holds nest; beginHoldingInput and endHoldingInput are UserInputHold's.
+bool inputHeld();
+void beginHoldingInput();
+void endHoldingInput();
+// The flags a wait runs its events with: without the operator's input while it is held. An
+// event loop of a wait's own runs with them too (QEventLoop::exec(flags)).
+QEventLoop::ProcessEventsFlags flagsForWait(QEventLoop::ProcessEventsFlags flags = QEventLoop::AllEvents);
+
 } // namespace EventWaits
 
 // Counts a wait of its own making for as long as it lives.
@@ -51,9 +61,10 @@ public:
     EventWaitScope& operator=(const EventWaitScope&) = delete;
 };
 
-// Lets pending events run once, as a wait.
+// Lets pending events run once, as a wait; the operator's input not while it is held.
 void letEventsRun(QEventLoop::ProcessEventsFlags flags = QEventLoop::AllEvents);
 
-// Waits about ms milliseconds on an event loop of its own, events running as they come.
-// Once the end is asked for it only lets pending events run once, and returns.
+// Waits about ms milliseconds on an event loop of its own, events running as they come (the
+// operator's input not while it is held). Once the end is asked for it only lets pending
+// events run once, and returns.
 void letEventsRunFor(int ms);

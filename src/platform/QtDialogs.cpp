@@ -2,6 +2,7 @@
 
 #include "platform/Colors.h"
 #include "platform/EventWait.h"
+#include "platform/InputHold.h"
 
 #include <QApplication>
 #include <QColorDialog>
@@ -153,10 +154,13 @@ void QtDialogs::prepare()
 
 // Each box and dialog runs an event loop of its own until it is answered: it counts as a
 // wait (EventWait.h), so nothing put off until no wait runs (a window's close) runs inside
-// it, under the handler that asked.
+// it, under the handler that asked. One shown while the operator's input is held
+// (InputHold.h) takes what is typed while it shows, but nothing typed before it appeared:
+// that is set aside first.
 Dialogs::Answer QtDialogs::messageBox(const QString& text, const QString& title, Buttons buttons,
                                       Icon icon)
 {
+    UserInputHold::setAsideQueuedInput();
     MessageBox box(messageIcon(icon), title, breakLongWords(text), standardButtons(buttons), dialogParent());
     makeRoomForTitle(box);
     const EventWaitScope wait;
@@ -172,6 +176,7 @@ std::optional<QString> QtDialogs::inputBox(const QString& prompt, const QString&
                                            const QString& defaultAnswer)
 {
     bool ok = false;
+    UserInputHold::setAsideQueuedInput();
     const EventWaitScope wait;
     const QString answer =
         QInputDialog::getText(dialogParent(), title, prompt, QLineEdit::Normal, defaultAnswer, &ok);
@@ -182,6 +187,7 @@ std::optional<QString> QtDialogs::inputBox(const QString& prompt, const QString&
 
 std::optional<quint32> QtDialogs::chooseColor(quint32 initial)
 {
+    UserInputHold::setAsideQueuedInput();
     const EventWaitScope wait;
     const QColor chosen = QColorDialog::getColor(qcolorFromColorValue(initial), dialogParent());
     if (!chosen.isValid())
@@ -192,6 +198,7 @@ std::optional<quint32> QtDialogs::chooseColor(quint32 initial)
 std::optional<QString> QtDialogs::openFileName(const QString& title, const QString& folder,
                                                const QString& filter)
 {
+    UserInputHold::setAsideQueuedInput();
     const EventWaitScope wait;
     const QString path = QFileDialog::getOpenFileName(dialogParent(), title, folder, filter);
     if (path.isEmpty())
@@ -202,6 +209,7 @@ std::optional<QString> QtDialogs::openFileName(const QString& title, const QStri
 std::optional<QString> QtDialogs::saveFileName(const QString& title, const QString& proposedPath,
                                                const QString& filter)
 {
+    UserInputHold::setAsideQueuedInput();
     const EventWaitScope wait;
     const QString path = QFileDialog::getSaveFileName(dialogParent(), title, proposedPath, filter);
     if (path.isEmpty())

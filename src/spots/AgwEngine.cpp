@@ -194,7 +194,7 @@ template <typename Done> bool AgwEngine::waitFor(Done done)
     limit.start(m_waitMs);
     m_wait = &loop;
     while (!done() && limit.isActive() && m_wait)
-        loop.exec();
+        loop.exec(EventWaits::flagsForWait());
     m_wait = nullptr;
     return done();
 }

@@ -6,7 +6,13 @@
 
 #include "entry/windows/frmCountyChange.h"
 #include "entry/windows/frmCountyChangeRover.h"
+#include "platform/InputHold.h"
+#include "platform/WriteFaults.h"
 
+#include <QTimer>
+#include <algorithm>
+#include <memory>
+#include <optional>
 #include <stdexcept>
 
 namespace {
@@ -82,6 +88,35 @@ protected:
 
     // K5XYZ, Texas, Travis County, 579 received and 589 sent, as the operator keys it.
     void keyTravisContact() { keys(QStringLiteral("K5XYZ579  trav{Tab}589")); }
+
+    // The next contact, typed Enter and all: W5ABC in Harrison County, 559 received and 569
+    // sent; and its record, sent from the county given.
+    static QString harrisonContactKeys() { return QStringLiteral("W5ABC559  harn{Tab}569{Enter}"); }
+    static QByteArray harrisonRecord(const QString& countySent)
+    {
+        return logRecord(Qso{.call = QStringLiteral("W5ABC"), .county = QStringLiteral("HARN"), .time = QStringLiteral("18:05:00"),
+                             .spc = QStringLiteral("TX"), .countySent = countySent, .rstSent = QStringLiteral("569"),
+                             .rstRcvd = QStringLiteral("559")}
+                             .entry());
+    }
+
+    // Runs the action in the county-line pass's wait for its first copy: the own county has
+    // turned to the line's second one, and the copy is not filled in yet. A timer that comes
+    // round at every turn of the event loop, so in every wait, and acts there once.
+    std::unique_ptr<QTimer> duringThePass(std::function<void()> action)
+    {
+        auto timer = std::make_unique<QTimer>();
+        QTimer* ticks = timer.get();
+        ticks->setInterval(0);
+        QObject::connect(ticks, &QTimer::timeout, ticks, [this, ticks, action = std::move(action)] {
+            if (w.RoverRelogIndex != 1 || !w.txtCall->text().isEmpty())
+                return;
+            ticks->stop();
+            action();
+        });
+        ticks->start();
+        return timer;
+    }
 };
 
 // ---- County Change ----
@@ -304,6 +339,56 @@ TEST_F(RoverCounty, SecondCopyForTheSameCountyIsRefusedAsADuplicate)
     EXPECT_EQ(state().log.Log[4].CountySent, QStringLiteral("HARR"));
     EXPECT_EQ(state().log.Log[4].Call, QStringLiteral("W5ABC"));
     EXPECT_EQ(state().station.OwnCounty, QStringLiteral("BEXA"));
+}
+
+// Keys typed at once after Enter, on a busy machine, reach the program while it still logs
+// the copies: they go to the next contact, which is logged once for each county as well.
+TEST_F(RoverCounty, KeysTypedWhileTheCopiesAreLoggedGoToTheNextContact)
+{
+    standOnCountyLine({QStringLiteral("harr"), QStringLiteral("bex")});
+    keyTravisContact();
+    bool typed = false;
+    const auto typist = duringThePass([&] {
+        keys(harrisonContactKeys());
+        typed = true;
+    });
+    keys(QStringLiteral("{Enter}"));
+    ASSERT_TRUE(typed) << "the pass had no wait";
+
+    // Taken one key at a time from the event loop once the pass is over.
+    EXPECT_TRUE(QTest::qWaitFor([this] { return state().log.QsoCount >= 4; }, 5000));
+    EXPECT_EQ(logBytes().toStdString(), (travisRecord(QStringLiteral("BEXA")) + travisRecord(QStringLiteral("HARR"))
+                                         + harrisonRecord(QStringLiteral("BEXA")) + harrisonRecord(QStringLiteral("HARR")))
+                                            .toStdString());
+    EXPECT_EQ(state().station.OwnCounty, QStringLiteral("BEXA"));
+    EXPECT_TRUE(w.txtCall->text().isEmpty());
+    EXPECT_EQ(QApplication::focusWidget(), w.txtCall);
+}
+
+// A copy that cannot be written: "Unable to write file.", and the keys typed ahead, meant for
+// a next contact, are dropped; the entry holds the copy that was not logged, as filled in.
+TEST_F(RoverCounty, KeysTypedAheadOfACopyThatCannotBeWrittenAreDropped)
+{
+    standOnCountyLine({QStringLiteral("harr"), QStringLiteral("bex")});
+    keyTravisContact();
+    std::optional<ScopedWriteFault> broken;
+    const auto typist = duringThePass([&] {
+        keys(harrisonContactKeys());
+        broken.emplace(WriteFault{QStringLiteral("log.txt"), -1, true});
+    });
+    keys(QStringLiteral("{Enter}"));
+    ASSERT_TRUE(broken.has_value()) << "the pass had no wait";
+
+    const auto* box = dialogs.last(QStringLiteral("message"));
+    ASSERT_NE(box, nullptr);
+    EXPECT_EQ(box->title, QStringLiteral("Unable to write file."));
+    EXPECT_TRUE(QTest::qWaitFor([] { return !UserInputHold::inputSetAside(); }, 5000));
+    EXPECT_EQ(logBytes().toStdString(), travisRecord(QStringLiteral("BEXA")).toStdString());
+    const QStringList entry{w.txtCall->text(), w.txtRSTR->text(), w.txtCntry->text(), w.txtSec->text(), w.txtRSTS->text()};
+    EXPECT_EQ(entry.join(QLatin1Char(' ')).toStdString(), "K5XYZ 579 TX TRAV 589");
+    EXPECT_EQ(std::count_if(dialogs.shown.begin(), dialogs.shown.end(),
+                            [](const auto& shown) { return shown.title == QLatin1String("Unable to write file."); }),
+              1);
 }
 
 TEST_F(RoverCounty, OneCountyStartsNoPass)
