@@ -390,6 +390,15 @@ private:
     // The reload after a change of band or mode (see ContestLog::reloadFromMemory).
     void reloadAfterBandOrMode();
 
+    // The radio's reports that come while a contact is being stored (its waits let the poll
+    // run): held until the store, with the copies of a county line, is over, and then taken
+    // as they came. So a contact and its copies are logged on one band and in one mode, and
+    // no change of band or mode reloads the log halfway through a store.
+    int m_storing = 0;
+    std::optional<float> m_radioFrequencyHeld;
+    std::optional<QString> m_radioModeHeld;
+    void storeEnded();
+
     ContestLog& m_log;
 
     bool storeContact();

@@ -115,6 +115,10 @@ void MainForm::Label30_Click()
 
 void MainForm::BandFreqConversion(float frequencyValue)
 {
+    if (m_storing > 0) {
+        m_radioFrequencyHeld = frequencyValue;
+        return;
+    }
     AppState& state = context().state;
     const QString name = bandForFrequency(double(frequencyValue));
     // The 10 GHz row shares its name with the 10 m band; the log has no band for it.
@@ -127,6 +131,10 @@ void MainForm::BandFreqConversion(float frequencyValue)
 
 void MainForm::ModeSelection(const QString& strMode)
 {
+    if (m_storing > 0) {
+        m_radioModeHeld = strMode;
+        return;
+    }
     const QString& current = context().state.station.CurrentMode;
     if (strMode.isEmpty() || strMode.compare(current, Qt::CaseInsensitive) == 0)
         return;

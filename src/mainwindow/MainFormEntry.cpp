@@ -17,6 +17,7 @@
 #include "platform/Services.h"
 
 #include <QPointer>
+#include <utility>
 
 void MainForm::Mains()
 {
@@ -40,6 +41,15 @@ void MainForm::Mains()
     // and are taken once this one is, not typed into the fields being stored or filled in.
     const QPointer<MainForm> self(this);
     const UserInputHold hold;
+    ++m_storing;
+    const struct StoreEnd {
+        const QPointer<MainForm>& window;
+        ~StoreEnd()
+        {
+            if (window)
+                window->storeEnded();
+        }
+    } storeEnd{self};
     runContactChecks(flags);
     if (!self)
         return;
@@ -57,6 +67,16 @@ void MainForm::Mains()
     state.RigFrequencyText.clear();
     if (stored)
         contactStored();
+}
+
+void MainForm::storeEnded()
+{
+    if (--m_storing > 0)
+        return;
+    if (const auto frequency = std::exchange(m_radioFrequencyHeld, std::nullopt))
+        BandFreqConversion(*frequency);
+    if (const auto mode = std::exchange(m_radioModeHeld, std::nullopt))
+        ModeSelection(*mode);
 }
 
 bool MainForm::storeContact()

@@ -391,6 +391,29 @@ TEST_F(RoverCounty, KeysTypedAheadOfACopyThatCannotBeWrittenAreDropped)
               1);
 }
 
+// The radio turned to 40 m phone while the copies are logged: its report waits until the
+// pass is over, so the copy is logged on the band and in the mode of the contact it copies,
+// and the log then follows the radio.
+TEST_F(RoverCounty, TheRadioMovingWhileTheCopiesAreLoggedMovesNoCopy)
+{
+    standOnCountyLine({QStringLiteral("harr"), QStringLiteral("bex")});
+    keyTravisContact();
+    bool moved = false;
+    const auto radio = duringThePass([&] {
+        app->form1().BandFreqConversion(7.03f);
+        app->form1().ModeSelection(QStringLiteral("PH"));
+        moved = true;
+    });
+    keys(QStringLiteral("{Enter}"));
+    ASSERT_TRUE(moved) << "the pass had no wait";
+    EXPECT_EQ(logBytes().toStdString(),
+              (travisRecord(QStringLiteral("BEXA")) + travisRecord(QStringLiteral("HARR"))).toStdString());
+    EXPECT_EQ(state().station.CurrentBand, QStringLiteral("40"));
+    EXPECT_EQ(state().station.CurrentMode, QStringLiteral("PH"));
+    EXPECT_TRUE(state().RigFrequencyText.startsWith(QStringLiteral("7.03"))) << state().RigFrequencyText.toStdString();
+    EXPECT_EQ(w.txtRSTR->maxLength(), 2) << "the phone report's length";
+}
+
 TEST_F(RoverCounty, OneCountyStartsNoPass)
 {
     standOnCountyLine({QStringLiteral("harr")});
