@@ -414,6 +414,41 @@ e2e_log_contact()
     e2e_key Return
 }
 
+# One contact and its Enter typed quickly, as into a program held still (SIGSTOP), whose
+# queue takes every key: the call, the report received, then the fields after it ($4, the
+# in-state window's St/Prv/Country, before the county $3 when given).
+e2e_type_ahead()
+{
+    xdotool type --delay 20 -- "$1"
+    xdotool key --delay 20 Tab
+    xdotool type --delay 20 -- "$2"
+    xdotool key --delay 20 Tab
+    if [ -n "${4:-}" ]; then
+        xdotool type --delay 20 -- "$4"
+        xdotool key --delay 20 Tab
+    fi
+    xdotool type --delay 20 -- "$3"
+    xdotool key --delay 20 Return
+}
+
+# An in-state rover stands on a county line of the counties given, the first its own:
+# Change County, the county-line window, each county and Enter, then Done.
+e2e_stand_on_county_line()
+{
+    e2e_key alt+n
+    e2e_wait_active "County Change"
+    e2e_key alt+r
+    e2e_wait_active "County Change for Rovers"
+    local county
+    for county in "$@"; do
+        e2e_type "$county"
+        e2e_key Return
+    done
+    e2e_key alt+d
+    e2e_wait_active "$E2E_MAIN_TITLE*"
+    e2e_wait_file "$E2E_WORK/QSOpref.txt" "^\"${1^^}\""
+}
+
 # File > Export ADIF File with the proposed power and comment, up to its "Save As" dialog,
 # which proposes a file in the data folder (its path in E2E_ADIF).
 E2E_ADIF=

@@ -3,17 +3,7 @@
 # logged once for each county of the line.
 e2e_seed_work 0 1
 e2e_start_to_main_window
-e2e_key alt+n
-e2e_wait_active "County Change"
-e2e_key alt+r
-e2e_wait_active "County Change for Rovers"
-e2e_type harr
-e2e_key Return
-e2e_type trav
-e2e_key Return
-e2e_key alt+d
-e2e_wait_active "$E2E_MAIN_TITLE*"
-e2e_wait_file "$E2E_WORK/QSOpref.txt" '^"HARR"'
+e2e_stand_on_county_line harr trav
 
 # Call, report received, state, county: logged with HARR sent, then copied with TRAV sent.
 e2e_type k5abc

@@ -6,34 +6,13 @@
 # Enter is taken.
 e2e_seed_work 0 1
 e2e_start_to_main_window
-e2e_key alt+n
-e2e_wait_active "County Change"
-e2e_key alt+r
-e2e_wait_active "County Change for Rovers"
-e2e_type harr
-e2e_key Return
-e2e_type trav
-e2e_key Return
-e2e_key alt+d
-e2e_wait_active "$E2E_MAIN_TITLE*"
-e2e_wait_file "$E2E_WORK/QSOpref.txt" '^"HARR"'
+e2e_stand_on_county_line harr trav
 
-# One contact and its Enter, typed quickly into the held program's queue: the call, the report
-# received, the state and the county.
-type_ahead()
-{
-    xdotool type --delay 20 -- "$1"
-    xdotool key --delay 20 Tab
-    xdotool type --delay 20 -- "$2"
-    xdotool key --delay 20 Tab
-    xdotool type --delay 20 -- tx
-    xdotool key --delay 20 Tab
-    xdotool type --delay 20 -- "$3"
-    xdotool key --delay 20 Return
-}
+# Each contact and its Enter, typed quickly into the held program's queue: the call, the
+# report received, the state and the county.
 kill -STOP "$E2E_PROGRAM_PID"
-type_ahead n5xyz 579 tarr
-type_ahead w5ghi 569 wall
+e2e_type_ahead n5xyz 579 tarr tx
+e2e_type_ahead w5ghi 569 wall tx
 kill -CONT "$E2E_PROGRAM_PID"
 
 # Each contact with its own exchange (report sent, received, state, county), sent from HARR

@@ -15,19 +15,9 @@ log=$E2E_WORK/log.txt
 chmod 444 "$log"
 before=$(md5sum <"$log")
 
-# One contact and its Enter, typed quickly into the held program's queue.
-type_ahead()
-{
-    xdotool type --delay 20 -- "$1"
-    xdotool key --delay 20 Tab
-    xdotool type --delay 20 -- "$2"
-    xdotool key --delay 20 Tab
-    xdotool type --delay 20 -- "$3"
-    xdotool key --delay 20 Return
-}
 kill -STOP "$E2E_PROGRAM_PID"
-type_ahead n5xyz 579 tarr
-type_ahead w5ghi 569 wall
+e2e_type_ahead n5xyz 579 tarr
+e2e_type_ahead w5ghi 569 wall
 kill -CONT "$E2E_PROGRAM_PID"
 
 e2e_wait_active "Unable to write file."

@@ -7,19 +7,9 @@ e2e_seed_work 1
 e2e_start_to_main_window
 e2e_log_contact k5abc harr
 e2e_expect_logged K5ABC
-# One contact and its Enter, typed quickly into the held program's queue.
-type_ahead()
-{
-    xdotool type --delay 20 -- "$1"
-    xdotool key --delay 20 Tab
-    xdotool type --delay 20 -- "$2"
-    xdotool key --delay 20 Tab
-    xdotool type --delay 20 -- "$3"
-    xdotool key --delay 20 Return
-}
 kill -STOP "$E2E_PROGRAM_PID"
-type_ahead n5xyz 599 tarr
-type_ahead w5ghi 579 wall
+e2e_type_ahead n5xyz 599 tarr
+e2e_type_ahead w5ghi 579 wall
 kill -CONT "$E2E_PROGRAM_PID"
 e2e_wait_file "$E2E_WORK/log.txt" '^"N5XYZ","599","599","","TARR",'
 e2e_wait_file "$E2E_WORK/log.txt" '^"W5GHI","599","579","","WALL",'
