@@ -82,6 +82,13 @@ bool fits(const InformationForm& form, const QByteArray& fields)
            && hasDigitAt(fields, VfoAt) == hasDigitAt(form.fields, VfoAt);
 }
 
+// Whether a reply is the radio's once its form is known: of that form, or of the newer
+// radios' form, which takes over from another.
+bool ofTheRadio(const InformationForm& form, const QByteArray& fields)
+{
+    return fits(form, fields) || (usual(fields) && !usual(form.fields));
+}
+
 // What a form is learnt for: both request texts.
 QString learntFor(const RigRequests& requests) { return requests.frequency + QLatin1Char('\n') + requests.mode; }
 
@@ -104,11 +111,10 @@ void learn(InformationForm& form, const QByteArray& fields)
 InformationReply takeForm(InformationForm& form, const QByteArray& fields)
 {
     if (form.known) {
-        if (fits(form, fields))
-            return InformationReply::Read;
-        if (!usual(fields) || usual(form.fields))
+        if (!ofTheRadio(form, fields))
             return InformationReply::None;
-        learn(form, fields);
+        if (!fits(form, fields))
+            learn(form, fields);
         return InformationReply::Read;
     }
     if (form.agreeing > 0 && form.candidate == fields) {
@@ -190,8 +196,7 @@ bool mayBeKenwoodIfReply(const QByteArray& reply, const RigRequests& requests, c
     if (!fields)
         return false;
     const InformationForm& form = known.informationForm;
-    return form.learntFor != learntFor(requests) || !form.known || fits(form, *fields)
-           || (usual(*fields) && !usual(form.fields));
+    return form.learntFor != learntFor(requests) || !form.known || ofTheRadio(form, *fields);
 }
 
 bool asksModeReply(const RigRequests& requests)

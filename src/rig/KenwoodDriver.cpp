@@ -40,8 +40,9 @@ protected:
     // One heard while the radio's form is still learnt is the radio answering.
     bool decodeLine(const QByteArray& line, const RigRequests& r, RigReport& report) const override
     {
-        if (asksInformation(r) && withoutLeadingBlanks(line).startsWith("IF"))
-            return readKenwoodIfReply(line, r, report, !asksModeReply(r)) != InformationReply::None;
+        if (asksInformation(r))
+            return readKenwoodIfReply(line, r, report, !asksModeReply(r)) != InformationReply::None
+                   || parseKenwoodMode(line, report);
         return parseKenwoodFrequency(line, r, report) || parseKenwoodMode(line, report);
     }
     // The information reply, when the frequency request asks for it, is whole by the form
