@@ -16,7 +16,6 @@
 #include "entry/windows/FieldCompletion.h"
 #include "entry/windows/frmCountyChangeRover.h"
 #include "platform/EventWait.h"
-#include "platform/InputHold.h"
 #include "platform/Services.h"
 
 #include <QLocale>
@@ -264,9 +263,8 @@ void Infrm::LogRoverCountyLine()
     // Every copy carries the exchange of the contact just stored; only the county sent
     // and its own date and time differ.
     const LogEntry original = log().entry(log().count());
-    // The operator's keys and clicks are held back until the last copy is logged, as the store
-    // holds them: keys typed ahead belong to the next contact, not to a copy's fields.
-    const UserInputHold hold;
+    // Mains, which runs this pass, holds the operator's keys and clicks back until the last
+    // copy is logged: keys typed ahead belong to the next contact, not to a copy's fields.
     struct PassEnd {
         Infrm& window;
         const QString& firstCounty;
@@ -282,7 +280,7 @@ void Infrm::LogRoverCountyLine()
         RoverRelogIndex = i;
         state.station.OwnCounty = counties[i];
         setOwnCountyCaption(state.station.OwnCounty);
-        letEventsRun(QEventLoop::ExcludeUserInputEvents);
+        letEventsRun();
         txtCall->setText(original.Call);
         txtCntry->setText(original.Spc);
         txtSec->setText(original.County);

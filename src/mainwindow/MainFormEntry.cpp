@@ -59,7 +59,7 @@ void MainForm::Mains()
         clearEntryFields();
         txtCall->setFocus();
     }
-    letEventsRun(QEventLoop::ExcludeUserInputEvents);
+    letEventsRun();
     if (!self)
         return;
     resetDupeLine();
@@ -99,7 +99,7 @@ bool MainForm::storeContact()
     addContactPoints(state.score, state.station.CurrentMode);
     RefreshLogList();
     countMultipliers(entry);
-    letEventsRun(QEventLoop::ExcludeUserInputEvents);
+    letEventsRun();
     ShowScore();
     return true;
 }
