@@ -156,7 +156,7 @@ bool parseIcomFrequency(const QByteArray& reply, int dataBytes, RigReport& repor
         return false;
     if (dataBytes == 4)
         mhz /= 100;
-    report.frequency = float(mhz);
+    report.readFrequency(float(mhz));
     return true;
 }
 
@@ -167,7 +167,7 @@ bool parseIcomMode(const QByteArray& reply, RigReport& report)
         return false;
     // 03 CW, 07 CW reversed: CW both, as the radio names them.
     const quint8 mode = quint8(data->at(0));
-    report.mode = mode == 0x03 || mode == 0x07 ? QStringLiteral("CW") : QStringLiteral("PH");
+    report.readMode(mode == 0x03 || mode == 0x07 ? QStringLiteral("CW") : QStringLiteral("PH"));
     return true;
 }
 

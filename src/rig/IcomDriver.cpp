@@ -39,6 +39,10 @@ public:
         d.noteAtLoad = m_options.addressNote && m_options.noteAtLoad;
         return d;
     }
+    RigReadings readingsAsked(const RigRequests& r, quint8 toggle) const override
+    {
+        return askedInTurn(r, toggle, 17);
+    }
     std::optional<QByteArray> pollRequest(const RigRequests& r, quint8& toggle) const override
     {
         return inTurn(r, toggle, 17, [](const QString& s) { return hexPairsToBytes(s, 6); });

@@ -13,7 +13,7 @@ bool readFrequency(const QByteArray& reply, qsizetype at, int digits, RigReport&
 {
     const auto mhz = hertzDigitsToMhz(reply.mid(at, digits));
     if (mhz)
-        report.frequency = *mhz;
+        report.readFrequency(*mhz);
     return mhz.has_value();
 }
 
@@ -25,13 +25,21 @@ constexpr qsizetype FieldsAt = 13;
 constexpr qsizetype ModeAt = 29;
 constexpr qsizetype VfoAt = 30;
 constexpr qsizetype UsualLength = 38;
-// Replies of one form other than the newer radios' that must agree in a row before the
-// form is taken for the radio's own. A byte lost anywhere in the long run of digits before
-// the mode leaves a reply one shorter whose fields are all of the same kinds, so replies
-// damaged so agree with one another: the RF of a transmitter damages answers in bursts,
-// of up to three in a row on the damaged-line test's line, and every one of them may lose
-// such a byte. One reply more than such a burst is the radio's own.
+// How a form other than the newer radios' is learnt: from the last RecentReplies
+// information replies, of which AgreeingToLearn must have that form. On a whole line that
+// is the fourth reply; a line that damages one reply in four (or in five) still teaches
+// the radio's own form by the sixth. Damage meets the figures only by spoiling four
+// replies of five alike: a byte lost anywhere in the long run of digits before the mode
+// leaves a reply one shorter whose fields are all of the same kinds, so such replies agree
+// with one another, but RF damages answers in bursts of up to three in a row, and a burst
+// of three meets them only when a fourth answer so damaged follows within two. The same
+// figures let the newer radios' form take over from a shorter one learnt at the start.
+constexpr int RecentReplies = 5;
 constexpr int AgreeingToLearn = 4;
+// Replies heard while the form is learnt that count as the radio answering: those a whole
+// line takes before the form is learnt at the AgreeingToLearn-th. Beyond them, a radio
+// whose form is not yet learnt goes unread like a silent one.
+constexpr int HeardWhileLearning = AgreeingToLearn - 1;
 
 // The kind of a field's character: a digit, a blank or a sign; 0 for a byte no field holds.
 char kindOf(char c)
@@ -82,8 +90,8 @@ bool fits(const InformationForm& form, const QByteArray& fields)
            && hasDigitAt(fields, VfoAt) == hasDigitAt(form.fields, VfoAt);
 }
 
-// Whether a reply is the radio's once its form is known: of that form, or of the newer
-// radios' form, which takes over from another.
+// Whether a reply may be the radio's once its form is known: of that form, or of the newer
+// radios' form, which may take over from another.
 bool ofTheRadio(const InformationForm& form, const QByteArray& fields)
 {
     return fits(form, fields) || (usual(fields) && !usual(form.fields));
@@ -96,35 +104,36 @@ void learn(InformationForm& form, const QByteArray& fields)
 {
     form.fields = fields;
     form.known = true;
-    form.candidate.clear();
-    form.agreeing = 0;
 }
 
 // Takes a reply's form into what is learnt of the radio's: whether the reply is of the
 // radio's own form and is read, or heard while the form is still learnt, or damaged.
-//  - The newer radios' form is read at once, and takes over from a shorter form learnt at
-//    the start (from replies a long burst damaged alike).
-//  - Another form is learnt once AgreeingToLearn replies in a row agree with it.
-//  - Once a form is known, no run of other replies replaces it, however long: what the line
-//    damages alike every time (a poor cable, a converter that drops a byte) would otherwise
-//    become the radio's form. Another radio on the line is read after the next test.
+//  - The newer radios' form is read at once.
+//  - Another form is learnt once AgreeingToLearn of the last RecentReplies replies have it.
+//  - Once a form is known, a reply of another form is damage and sets nothing, and no run
+//    of such replies replaces the form, however long: what the line damages alike every
+//    time (a poor cable, a converter that drops a byte) would otherwise become the
+//    radio's form. Another radio on the line is read after the next test.
+//  - One exception: the newer radios' form takes over from a shorter one learnt from
+//    replies a long burst damaged alike at the start, but only with the agreement that
+//    learning needs, so that no single reply changes the form (a byte added before the
+//    mode of an older radio's reply makes one that looks like the newer radios').
+// An older radio whose very first reply came with a byte added so is read as a newer one
+// and no more: the poll tells it silent, and the next test learns it anew.
 InformationReply takeForm(InformationForm& form, const QByteArray& fields)
 {
+    form.recent.push_back(fields);
+    if (form.recent.size() > RecentReplies)
+        form.recent.removeFirst();
+    const bool agreed = form.recent.count(fields) >= AgreeingToLearn;
     if (form.known) {
-        if (!ofTheRadio(form, fields))
+        if (fits(form, fields))
+            return InformationReply::Read;
+        if (!agreed || !usual(fields) || usual(form.fields))
             return InformationReply::None;
-        if (!fits(form, fields))
-            learn(form, fields);
-        return InformationReply::Read;
-    }
-    if (form.agreeing > 0 && form.candidate == fields) {
-        ++form.agreeing;
-    } else {
-        form.candidate = fields;
-        form.agreeing = 1;
-    }
-    if (!usual(fields) && form.agreeing < AgreeingToLearn)
+    } else if (!agreed && !usual(fields)) {
         return InformationReply::Learning;
+    }
     learn(form, fields);
     return InformationReply::Read;
 }
@@ -157,7 +166,7 @@ bool parseKenwoodMode(const QByteArray& reply, RigReport& report)
     const QByteArray r = withoutLeadingBlanks(reply);
     if (!isReply(r, "MD", 1) || !isDigit(r[2]))
         return false;
-    report.mode = modeFrom(r[2]);
+    report.readMode(modeFrom(r[2]));
     return true;
 }
 
@@ -174,12 +183,14 @@ InformationReply readKenwoodIfReply(const QByteArray& reply, const RigRequests& 
         form.learntFor = learntFor(requests);
     }
     const InformationReply taken = takeForm(form, *fields);
+    if (taken == InformationReply::Learning && form.heard++ < HeardWhileLearning)
+        report.heard.frequency = true; // the radio answers, though nothing is read yet
     if (taken != InformationReply::Read)
         return taken;
     // Its frequency field was read as a number in informationFields.
     readFrequency(r, 2, 11, report);
     if (withMode && hasDigitAt(*fields, ModeAt))
-        report.mode = modeFrom(r[ModeAt]);
+        report.readMode(modeFrom(r[ModeAt]));
     if (hasDigitAt(*fields, VfoAt))
         report.kenwoodVfoCode = quint8(r[VfoAt] - '0');
     return InformationReply::Read;
@@ -226,7 +237,7 @@ bool parseFtdx9000Reply(const QByteArray& reply, const RigRequests& requests, Ri
     const char code = r[modeMarker.size()];
     if (!isDigit(code) && !(code >= 'A' && code <= 'F'))
         return false;
-    report.mode = modeFrom(code);
+    report.readMode(modeFrom(code));
     return true;
 }
 

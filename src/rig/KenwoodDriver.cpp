@@ -28,6 +28,10 @@ protected:
 // The radios asked "FA;" and "MD;".
 class FaAndMdDriver : public SemicolonDriver {
 public:
+    RigReadings readingsAsked(const RigRequests& r, quint8) const override
+    {
+        return {r.frequency.size() >= 3, asksModeReply(r)};
+    }
     std::optional<QByteArray> pollRequest(const RigRequests& r, quint8&) const override { return bothAsTyped(r); }
     std::optional<QByteArray> modeCommand(const QString& mode, const RigRequests&) const override
     {
@@ -68,6 +72,8 @@ public:
 class KenwoodIfDriver final : public SemicolonDriver {
 public:
     RigTypeDefaults defaults() const override { return lineDefaults("4800", "2", "IF;", "", false); }
+    // The mode comes in the same reply as the frequency, where the radio's form has it.
+    RigReadings readingsAsked(const RigRequests&, quint8) const override { return {true, false}; }
     std::optional<QByteArray> pollRequest(const RigRequests& r, quint8&) const override { return bothAsTyped(r); }
     std::optional<QByteArray> frequencyCommand(float mhz, const RigRequests&, const RigReport& report) const override
     {
@@ -112,6 +118,10 @@ public:
         d.frequencyRequest = QStringLiteral("FA;");
         d.modeRequest = QStringLiteral("MD0;");
         return d;
+    }
+    RigReadings readingsAsked(const RigRequests& r, quint8 toggle) const override
+    {
+        return askedInTurn(r, toggle, 2);
     }
     std::optional<QByteArray> pollRequest(const RigRequests& r, quint8& toggle) const override
     {

@@ -69,6 +69,11 @@ public:
     virtual QByteArray closingBytes() const { return {}; }
     virtual RigTypeDefaults defaults() const { return {}; }
 
+    // What the request a send tick frames asks the radio for (the toggle as it was before
+    // the tick flipped it): the readings its replies must give for the radio to count as
+    // answering. None for a type that reads nothing of a reply, which any reply answers.
+    virtual RigReadings readingsAsked(const RigRequests& /*requests*/, quint8 /*toggle*/) const { return {}; }
+
     // The bytes one send tick puts out, empty when there is nothing to send. Types that
     // ask frequency and mode in turn read and flip the toggle (0 asks the frequency).
     // Nothing when a request cannot be framed (a pair that is not hexadecimal): the tick
@@ -159,6 +164,12 @@ std::optional<QByteArray> inTurn(const RigRequests& r, quint8& toggle, qsizetype
     }
     toggle = toggle == 0 ? 1 : 0;
     return bytes;
+}
+
+// What inTurn's request at that toggle asks: the frequency, then the mode.
+inline RigReadings askedInTurn(const RigRequests& r, quint8 toggle, qsizetype shortest)
+{
+    return toggle == 0 ? RigReadings{r.frequency.size() >= shortest, false} : RigReadings{false, r.mode.size() >= shortest};
 }
 
 // Text replies end with a terminator: what follows the last one is a reply not yet whole.

@@ -16,8 +16,8 @@ constexpr qsizetype LongestTail = 128;
 // Send ticks in a row that wait for the rest of a block read by position before asking
 // again, at the least.
 constexpr int MostSendsHeld = 2;
-// The radio is reported silent after this long, and at least two read ticks, without a whole
-// reply; a failed port is tried again this often.
+// The radio is reported silent once a reading its polls ask for has gone unread this long,
+// over at least two polls that asked for it; a failed port is tried again this often.
 constexpr qint64 SilenceMs = 3000;
 constexpr qint64 ReopenEveryMs = 3000;
 // What an answer may take besides the line: the longest answer of any family (a status
@@ -74,6 +74,9 @@ void RigPoller::setRigName(const QString& rigName, const RigDriverOptions& optio
     m_rigName = rigName;
     m_driver = rigDriverFor(rigName, options);
     report.learnRadioAnew(); // another radio type
+    for (ReadingWatch& watch : m_watches)
+        watch = {}; // it asks for other readings
+    m_pollOpen = false;
     forgetUnfinishedReply();
     m_heardBack.clear();
     m_awaiting = false;
@@ -92,8 +95,9 @@ void RigPoller::beginPolling()
     m_due = {};
     m_answered = false;
     m_ended = false;
-    m_unansweredReads = 0;
-    m_lastAnswerMs = -1;
+    for (ReadingWatch& watch : m_watches)
+        watch = {};
+    m_pollOpen = false;
     m_silent = false;
     m_silentWhy.clear();
     m_portFailure.clear();
@@ -120,8 +124,8 @@ void RigPoller::sendPhase()
             if (m_timing.nowMs() < m_answerDueMs)
                 return;
             m_awaiting = false;
-            noteReply(false);
         }
+        pollEnded();
         if (m_port.outputQueued() != 0) {
             // The last request is still going out (the line is slow, or held by the radio):
             // nothing more is queued behind it.
@@ -153,6 +157,7 @@ void RigPoller::sendPhase()
             if (m_driver->readsByPosition())
                 m_heardBack = *request;
             m_answerDueMs = m_timing.nowMs() + answerTimeMs(request->size());
+            pollSent(RigRequestToggle);
         }
         m_due.ask(m_driver->repliesAsked(*request));
         m_answered = false;
@@ -206,7 +211,10 @@ void RigPoller::readPhase()
     // Nothing went out (the output was held) or nothing came in its time.
     if (!m_answered && (!m_awaiting || m_timing.nowMs() >= m_answerDueMs)) {
         m_awaiting = false;
-        noteReply(false);
+        if (m_pollOpen)
+            pollEnded();
+        else
+            nothingAnswered();
     }
 }
 
@@ -234,26 +242,31 @@ void RigPoller::readArrived()
 
 void RigPoller::takeReply(const QByteArray& reply)
 {
+    report.read = {};
+    report.heard = {};
     const bool answered = m_driver->decode(reply, requests, RigRequestToggle, report);
+    const RigReadings read = report.read;
     if (m_driver->usesPort()) {
         m_driver->takeAnswers(reply, answered, requests, report, m_due);
-        if (answered) {
+        if (answered)
             m_answered = true;
-            noteReply(true);
-        }
+        readingsGot(bitsOf(read) | bitsOf(report.heard) | (answered ? AnyAnswer : 0u));
         // A request of several commands is answered by its last reply, not its first, and
         // only by the replies it asked for: the line is free for the next request only then.
         if (m_answered && m_due.done())
             m_awaiting = false;
     }
-    if (modeSource == ModeSource::Frequency)
+    // Only what these replies read goes to the log: a value kept from an earlier reply is
+    // no reading of the radio's now.
+    const bool modeRead = modeSource == ModeSource::Frequency ? read.frequency : read.mode;
+    if (modeSource == ModeSource::Frequency && read.frequency)
         ModeFromFrequency(report.frequency, report.mode);
     if (replyRead)
         replyRead(reply);
     // A frequency of 0 means nothing decoded yet: handing it on would store ".000".
-    if (useFrequency && report.frequency > 0 && bandFreqConversion)
+    if (useFrequency && read.frequency && report.frequency > 0 && bandFreqConversion)
         bandFreqConversion(report.frequency);
-    if (modeSource != ModeSource::DontUse && modeSelection)
+    if (modeSource != ModeSource::DontUse && modeRead && modeSelection)
         modeSelection(report.mode);
 }
 
@@ -300,25 +313,81 @@ QByteArray RigPoller::takeWholeReplies(const QByteArray& bytes)
     return read.left(whole);
 }
 
-void RigPoller::noteReply(bool answered)
+unsigned RigPoller::readingsAsked(quint8 toggle) const
+{
+    if (readingsWatched() == AnyAnswer)
+        return AnyAnswer;
+    return bitsOf(m_driver->readingsAsked(requests, toggle));
+}
+
+unsigned RigPoller::readingsWatched() const
+{
+    unsigned watched = 0;
+    for (const quint8 toggle : {0, 1})
+        watched |= bitsOf(m_driver->readingsAsked(requests, toggle));
+    return watched == 0 ? AnyAnswer : watched;
+}
+
+void RigPoller::pollSent(quint8 toggle)
+{
+    m_pollOpen = true;
+    m_pollAsks = readingsAsked(toggle);
+    m_pollGot = 0;
+}
+
+void RigPoller::readingsGot(unsigned readings)
 {
     const qint64 now = m_timing.nowMs();
-    if (answered) {
-        m_unansweredReads = 0;
-        m_lastAnswerMs = now;
-        if (m_silent) {
-            m_silent = false;
-            m_silentWhy.clear();
-            if (radioAnswering)
-                radioAnswering();
-        }
-        return;
+    for (unsigned bit = 0; bit < std::size(m_watches); ++bit) {
+        if (readings & (1u << bit))
+            m_watches[bit] = {now, 0};
     }
-    ++m_unansweredReads;
-    if (m_lastAnswerMs < 0)
-        m_lastAnswerMs = now;
-    if (m_unansweredReads >= 2 && now - m_lastAnswerMs >= SilenceMs)
+    m_pollGot |= readings;
+    if (m_silent && m_portFailure.isEmpty() && !readingUnread()) {
+        m_silent = false;
+        m_silentWhy.clear();
+        if (radioAnswering)
+            radioAnswering();
+    }
+}
+
+void RigPoller::pollEnded()
+{
+    if (!m_pollOpen)
+        return;
+    m_pollOpen = false;
+    countUnread(m_pollAsks & ~m_pollGot);
+}
+
+void RigPoller::nothingAnswered() { countUnread(readingsWatched()); }
+
+void RigPoller::countUnread(unsigned readings)
+{
+    const qint64 now = m_timing.nowMs();
+    for (unsigned bit = 0; bit < std::size(m_watches); ++bit) {
+        if (!(readings & (1u << bit)))
+            continue;
+        ReadingWatch& watch = m_watches[bit];
+        ++watch.pollsUnread;
+        if (watch.lastReadMs < 0)
+            watch.lastReadMs = now;
+    }
+    if (readingUnread())
         becomeSilent(QStringLiteral("No Response from the radio on COM%1").arg(m_port.comNumber()));
+}
+
+// Whether a reading watched has gone unread for SilenceMs, over two polls at least: the
+// radio is silent while one has, and answers again once none has.
+bool RigPoller::readingUnread() const
+{
+    const qint64 now = m_timing.nowMs();
+    const unsigned watched = readingsWatched();
+    for (unsigned bit = 0; bit < std::size(m_watches); ++bit) {
+        const ReadingWatch& watch = m_watches[bit];
+        if ((watched & (1u << bit)) && watch.pollsUnread >= 2 && now - watch.lastReadMs >= SilenceMs)
+            return true;
+    }
+    return false;
 }
 
 void RigPoller::becomeSilent(const QString& why)

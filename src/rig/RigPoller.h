@@ -11,9 +11,12 @@
 // a request never joins the replies after it. The next request waits for the answer to the last one (every reply
 // it asked for: "FA;MD;" is answered by two), or for the time that answer may take on the
 // line, so a slow line or a slow radio is never asked
-// faster than it answers and no answers queue up. A radio that stops answering, or whose
-// port fails, is reported; the poll goes on, reopens a failed port now and then, and
-// reports the radio back when it answers again. ChangeFrequency and ChangeMode tune the
+// faster than it answers and no answers queue up. A radio counts as answering only while
+// each reading its polls ask for (the frequency, and the mode where the type asks for it)
+// is read: one that goes unread for a while is reported as a radio that stops answering,
+// whatever other replies still come, and so is a port that fails; the poll goes on,
+// reopens a failed port now and then, and reports the radio back once every reading is
+// read again. Only what a reply read is handed to the log. ChangeFrequency and ChangeMode tune the
 // radio with polling held off, paced by fixed pauses and drain waits.
 
 #include "rig/RigBandPlan.h"
@@ -63,7 +66,7 @@ public:
     quint8 RigRequestToggle = 0;
     RigReport report;
     bool polling() const { return tmrGetData.isActive(); }
-    // Whether the radio is reported silent (no whole reply for a while, or its port failed).
+    // Whether the radio is reported silent (a reading unread for a while, or its port failed).
     bool silent() const { return m_silent; }
 
     // What one read tick does with a reply besides handing it on: the window shows it.
@@ -76,7 +79,7 @@ public:
     // The radio stopped answering, or its port failed: why, in words for the operator.
     // Told again when the reason changes.
     std::function<void(const QString& why)> radioSilent;
-    // A whole reply came again after radioSilent.
+    // Every reading was read again after radioSilent.
     std::function<void()> radioAnswering;
     // Opens the failed port again with its settings and wake-up bytes; true when it opened.
     std::function<bool()> reopenPort;
@@ -118,7 +121,24 @@ private:
     QByteArray takeWholeReplies(const QByteArray& bytes);
     // Drops what waits of a reply not yet whole, and what is known of when it came.
     void forgetUnfinishedReply();
-    void noteReply(bool answered);
+    // The readings, as bits: what the polls ask and what the replies give.
+    static constexpr unsigned Frequency = 1, Mode = 2, AnyAnswer = 4;
+    static unsigned bitsOf(const RigReadings& readings)
+    {
+        return (readings.frequency ? Frequency : 0u) | (readings.mode ? Mode : 0u);
+    }
+    // What the poll at that toggle asks for, and what all of its polls ask for in turn; a
+    // type that reads nothing asks for any answer.
+    unsigned readingsAsked(quint8 toggle) const;
+    unsigned readingsWatched() const;
+    void pollSent(quint8 toggle);
+    void readingsGot(unsigned readings);
+    // The poll sent last is over: each reading it asked for and did not get counts a poll
+    // unread. With nothing sent, every reading watched does.
+    void pollEnded();
+    void nothingAnswered();
+    void countUnread(unsigned readings);
+    bool readingUnread() const;
     void becomeSilent(const QString& why);
     void portFailed(const QString& reason);
     bool sendToRadio(const QByteArray& bytes, QString* error);
@@ -143,8 +163,16 @@ private:
     qint64 m_characterUs = 1042; // one character on the line (9600 baud, 8N1)
     int m_tuning = 0;
     bool m_ended = false;
-    int m_unansweredReads = 0;
-    qint64 m_lastAnswerMs = -1; // when the last whole reply came, or the watch began
+    // Each reading watched: when it was last read (or the watch began), and how many polls
+    // that asked for it have ended since without it.
+    struct ReadingWatch {
+        qint64 lastReadMs = -1;
+        int pollsUnread = 0;
+    };
+    ReadingWatch m_watches[3];
+    bool m_pollOpen = false; // a request went out and its poll has not been counted yet
+    unsigned m_pollAsks = 0;
+    unsigned m_pollGot = 0;
     bool m_silent = false;
     QString m_silentWhy;
     QString m_portFailure; // why the port failed, until it opens again

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QByteArray>
+#include <QList>
 #include <QString>
 #include <QtGlobal>
 
@@ -12,12 +13,21 @@ struct InformationForm {
     // ('9' a digit, ' ' a blank, '+' a sign); `known` once learnt.
     QByteArray fields;
     bool known = false;
-    // Until the form is known: the form of the last replies, and how many of them agreed
-    // with it in a row.
-    QByteArray candidate;
-    int agreeing = 0;
+    // The forms of the last few information replies, the newest last, whichever form they
+    // had: what a form is learnt from.
+    QList<QByteArray> recent;
+    // Replies heard while the form was still learnt.
+    int heard = 0;
     // The requests the form was learnt for; other requests learn it anew.
     QString learntFor;
+};
+
+// The readings a poll asks the radio for, or those its replies gave: the frequency, the
+// mode.
+struct RigReadings {
+    bool frequency = false;
+    bool mode = false;
+    bool any() const { return frequency || mode; }
 };
 
 // What the radio last reported, kept between polls: each decoder writes only what it could
@@ -27,6 +37,23 @@ struct RigReport {
     QString mode;        // "CW" or "PH"; empty until a reply decodes
     quint8 kenwoodVfoCode = 10; // VFO digit of the last complete "IF" reply; 1 is VFO B
     InformationForm informationForm;
+    // What the replies of the last decode read (the poll clears it before each), and what
+    // they gave no value for but showed the radio answering: a reply heard while the form
+    // of the information reply is still learnt.
+    RigReadings read;
+    RigReadings heard;
+
+    // Each decoder writes what a whole reply held through these.
+    void readFrequency(float mhz)
+    {
+        frequency = mhz;
+        read.frequency = true;
+    }
+    void readMode(const QString& readMode)
+    {
+        mode = readMode;
+        read.mode = true;
+    }
 
     // The radio on the line may be another one (another radio type, a new test, a port
     // opened again): the form of its information reply is learnt anew, and no VFO of it is

@@ -52,6 +52,8 @@ public:
     void forgetVfo();
     const RigDriver& driver();
     bool polling() const { return m_poller && m_poller->polling(); }
+    // Whether the radio was told silent, and the silence is not over.
+    bool silent() const { return m_silenceTold; }
     // The port, for a look at it (made with the poll on first use).
     SerialPort& port();
 

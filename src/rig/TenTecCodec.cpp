@@ -30,7 +30,7 @@ bool parseTenTecPanelFrequency(const QByteArray& reply, RigReport& report)
 {
     if (reply.size() < 6 || reply[0] != 'A' || reply[5] != '\r')
         return false;
-    report.frequency = hertzToMhz(bytesToHexDigits(reply.mid(1, 4)).toULongLong(nullptr, 16));
+    report.readFrequency(hertzToMhz(bytesToHexDigits(reply.mid(1, 4)).toULongLong(nullptr, 16)));
     return true;
 }
 
@@ -42,9 +42,9 @@ bool parseTenTecPanelMode(const QByteArray& reply, RigReport& report)
         return false;
     const int mode = quint8(reply[1]) & 0x0F;
     if (mode == 3)
-        report.mode = QStringLiteral("CW");
+        report.readMode(QStringLiteral("CW"));
     else if (mode <= 4)
-        report.mode = QStringLiteral("PH");
+        report.readMode(QStringLiteral("PH"));
     return true;
 }
 
@@ -72,7 +72,7 @@ bool parseOrionFrequency(const QByteArray& reply, RigReport& report)
         return false;
     const auto mhz = hertzDigitsToMhz(r.mid(3, OrionFrequencyDigits));
     if (mhz)
-        report.frequency = *mhz;
+        report.readFrequency(*mhz);
     return mhz.has_value();
 }
 
@@ -82,7 +82,7 @@ bool parseOrionMode(const QByteArray& reply, RigReport& report)
     if (r.size() != 6 || !r.startsWith("@RMM") || !isDigit(r[4]) || r[5] != '\r')
         return false;
     const char mode = r[4];
-    report.mode = mode == '2' || mode == '3' ? QStringLiteral("CW") : QStringLiteral("PH");
+    report.readMode(mode == '2' || mode == '3' ? QStringLiteral("CW") : QStringLiteral("PH"));
     return true;
 }
 
@@ -109,8 +109,8 @@ bool readPegasusFile(const QString& folder, RigReport& report)
     const auto mhz = parsePlainNumber(number.trimmed());
     if (!mhz || !(*mhz > 0) || *mhz > double(std::numeric_limits<float>::max()))
         return false;
-    report.frequency = float(*mhz);
-    report.mode = mode.isEmpty() || mode == QLatin1String("CW") ? mode : QStringLiteral("PH");
+    report.readFrequency(float(*mhz));
+    report.readMode(mode.isEmpty() || mode == QLatin1String("CW") ? mode : QStringLiteral("PH"));
     return true;
 }
 

@@ -13,6 +13,10 @@ public:
     bool hardwareHandshaking() const override { return true; }
     RigTypeDefaults defaults() const override { return lineDefaults("56000", "1", "3F 41 0D", "3F 4D 0D", true); }
     bool readsByPosition() const override { return true; }
+    RigReadings readingsAsked(const RigRequests& r, quint8 toggle) const override
+    {
+        return askedInTurn(r, toggle, 7);
+    }
     std::optional<QByteArray> pollRequest(const RigRequests& r, quint8& toggle) const override
     {
         return inTurn(r, toggle, 7, [](const QString& s) { return hexPairsToBytes(s, 3); });
@@ -41,6 +45,10 @@ public:
     // Wakes the radio's interface.
     QByteArray openingBytes() const override { return QByteArrayLiteral("X\r"); }
     RigTypeDefaults defaults() const override { return lineDefaults("56000", "1", "?AF", "?RMM", false); }
+    RigReadings readingsAsked(const RigRequests& r, quint8) const override
+    {
+        return {!r.frequency.isEmpty(), !r.mode.isEmpty()};
+    }
     std::optional<QByteArray> pollRequest(const RigRequests& r, quint8&) const override
     {
         return bothAsTyped(r, "\r");

@@ -28,14 +28,14 @@ bool parseBinaryStatus(const QByteArray& reply, int firstDigit, RigReport& repor
     if (reply.size() < 5)
         return false;
     const QString hex = bytesToHexDigits(reply.left(8));
-    report.frequency = hertzToMhz(hexNumber(hex, firstDigit, 6) * 10);
+    report.readFrequency(hertzToMhz(hexNumber(hex, firstDigit, 6) * 10));
     if (reply.size() < 8)
         return true;
     const int mode = hex.mid(15, 1).toInt(nullptr, 16);
     if (mode == 2)
-        report.mode = Cw;
+        report.readMode(Cw);
     else if (mode < 8)
-        report.mode = Phone;
+        report.readMode(Phone);
     return true;
 }
 
@@ -76,13 +76,13 @@ bool parseYaesuReply(const QByteArray& reply, RigReport& report)
     const auto mhz = yaesuDigitsToMhz(hex.left(8));
     if (!mhz)
         return false;
-    report.frequency = *mhz;
+    report.readFrequency(*mhz);
     switch (modeDigits.toInt()) {
     case 0: case 1: case 4: case 8: case 84: case 88:
-        report.mode = Phone;
+        report.readMode(Phone);
         break;
     case 2: case 3: case 82: case 83:
-        report.mode = Cw;
+        report.readMode(Cw);
         break;
     default:
         break;
@@ -98,7 +98,7 @@ bool parseYaesu757Status(const QByteArray& reply, RigReport& report)
     const auto mhz = yaesuDigitsToMhz(hex.mid(16, 2) + hex.mid(14, 2) + hex.mid(12, 2) + hex.mid(10, 2));
     if (!mhz)
         return false;
-    report.frequency = *mhz;
+    report.readFrequency(*mhz);
     if (reply.size() < 10)
         return true;
     // The mode byte's digits read as a decimal number up to the first letter ("0A" is 0).
@@ -108,7 +108,7 @@ bool parseYaesu757Status(const QByteArray& reply, RigReport& report)
     static const char* const modes[] = {"PH", "PH", "CW", "CW", "AM", "FM"};
     const int code = digits.toInt();
     if (code < 6)
-        report.mode = QLatin1String(modes[code]);
+        report.readMode(QLatin1String(modes[code]));
     return true;
 }
 
@@ -123,9 +123,9 @@ bool parseYaesu920Status(const QByteArray& reply, RigReport& report)
     if (reply.size() < 5)
         return false;
     const QString hex = bytesToHexDigits(reply.left(8));
-    report.frequency = hertzToMhz(hexNumber(hex, 3, 8));
+    report.readFrequency(hertzToMhz(hexNumber(hex, 3, 8)));
     if (reply.size() >= 8)
-        report.mode = hex[15] == u'1' ? Cw : Phone;
+        report.readMode(hex[15] == u'1' ? Cw : Phone);
     return true;
 }
 

@@ -28,6 +28,8 @@ public:
     RigTypeDefaults defaults() const override { return lineDefaults("4800", "2", QString::fromLatin1(m_request), "", true); }
 
     bool readsByPosition() const override { return true; }
+    // The block gives the mode with the frequency.
+    RigReadings readingsAsked(const RigRequests&, quint8) const override { return {true, false}; }
     qsizetype wholeReplies(const QByteArray& read, quint8) const override { return blockOf(read, m_blockLength); }
     std::optional<QByteArray> pollRequest(const RigRequests& r, quint8&) const override
     {

@@ -287,17 +287,21 @@ TEST(KenwoodCodec, AnInformationReplyOfAnotherFormChangesNothing)
 // the run of digits before the mode (offsets 19 to 28 of a 38-character reply) leaves replies
 // of 37 characters whose fields are all of the same kinds: damaged alike, they agree with
 // one another, and read as the radio's they would give the VFO digit for the mode and the
-// next field for the VFO. So a form other than the newer radios' is taken only from four
-// replies in a row: one more than the longest burst of RF on the damaged-line test's line
-// (three answers, each of which may lose such a byte). Once known, a form is replaced by no
-// run of other replies, however long; only the newer radios' form, which no damage makes,
-// takes over from a shorter form learnt wrongly at the start.
+// next field for the VFO. So a form other than the newer radios' is taken only once four of
+// the last five replies have it: one more than the longest burst of RF on the damaged-line
+// test's line (three answers, each of which may lose such a byte), and few enough that a
+// line damaging one answer in four still teaches the radio's own. Once known, a form is
+// replaced by no run of other replies, however long; only the newer radios' form takes over
+// from a shorter form learnt wrongly at the start, and only with that same agreement: a
+// byte added before the mode of an older radio's reply makes one that looks like it.
 TEST(KenwoodCodec, TheRadiosFormIsLearntFromRepliesThatAgreeAndNeverFromDamage)
 {
     const QByteArray usual = FakeRadio::informationReply(14074000, '3', '1');
     const auto lostAt = [&](qsizetype at) { return QByteArray(usual).remove(at, 1); };
     const QByteArray lostByte = lostAt(20);
     const QByteArray reply37 = FakeRadio::informationReply(14074000, '3', '1', 37);
+    const QByteArray lost37 = QByteArray(reply37).remove(22, 1);
+    const QByteArray added37 = QByteArray(reply37).insert(22, '5');
     const QByteArray reply29 = FakeRadio::informationReply(14074000, '3', '1', 29);
     const auto none = [](int n) { return std::vector<bool>(size_t(n), false); };
     const auto all = [](int n) { return std::vector<bool>(size_t(n), true); };
@@ -312,19 +316,29 @@ TEST(KenwoodCodec, TheRadiosFormIsLearntFromRepliesThatAgreeAndNeverFromDamage)
          {false, false, true, false, true, false, true}},
         {"its first three lost a byte before the mode", then(times(lostByte, 3), {usual, lostByte, usual}),
          {false, false, false, true, false, true}},
-        {"a burst longer than any teaches the damaged form, and the first whole reply takes over",
-         then(times(lostByte, Agreeing), {usual, lostByte, usual}),
-         {false, false, false, true, true, false, true}},
+        {"a burst longer than any teaches the damaged form, and four whole replies of five take over",
+         then(times(lostByte, Agreeing), then(times(usual, 3), {lostByte, usual, usual})),
+         {false, false, false, true, false, false, false, true, true, true}},
+        {"one reply in four lost a byte, from the first",
+         {lostByte, usual, usual, usual, lostByte, usual, usual, usual, lostByte, usual},
+         {false, true, true, true, false, true, true, true, false, true}},
+        {"an older radio's reply in four lost a byte, from the first",
+         {lost37, reply37, reply37, reply37, lost37, reply37, reply37, reply37, lost37, reply37},
+         {false, false, false, false, false, true, true, true, false, true}},
+        {"an older radio's reply with a byte added before the mode",
+         then(times(reply37, Agreeing), {added37, reply37, reply37, added37, reply37}),
+         then(then(none(Agreeing - 1), {true}), {false, true, true, false, true})},
         {"a line that damages every reply after the radio's own, however long",
          then(times(usual, 1), then(times(lostByte, 60), {usual})), then(all(1), then(none(60), {true}))},
         {"another radio's form after the radio's own, however long", then(times(usual, 1), times(reply37, 60)),
          then(all(1), none(60))},
-        {"two forms that do not agree", {reply37, reply29, reply37, reply37, reply37, reply37},
-         {false, false, false, false, false, true}},
+        {"two forms that do not agree", {reply37, reply29, reply37, reply29, reply37, reply37, reply37},
+         {false, false, false, false, false, false, true}},
         {"a form learnt is not replaced by another short one", then(times(reply29, Agreeing), times(reply37, 10)),
          then(then(none(Agreeing - 1), {true}), none(10))},
-        {"the newer radios' form takes over from a short one", then(times(reply29, Agreeing), {usual, reply29, usual}),
-         then(then(none(Agreeing - 1), {true}), {true, false, true})},
+        {"the newer radios' form takes over from a short one once four replies of five agree",
+         then(times(reply29, Agreeing), {usual, reply29, usual, usual, usual, usual}),
+         then(then(none(Agreeing - 1), {true}), {false, true, false, false, true, true})},
         {"once the newer radios' form is known, a short one never", then(times(usual, 1), times(reply29, 10)),
          then(all(1), none(10))},
         {"read from the start", times(usual, 3), all(3)},
@@ -347,11 +361,20 @@ TEST(KenwoodCodec, TheRadiosFormIsLearntFromRepliesThatAgreeAndNeverFromDamage)
     }
 
     // Heard while the form is learnt: the radio answers, though nothing is read yet.
+    // The first three count as the radio answering the frequency, as a whole line learns
+    // the form at the fourth; no more do.
     RigReport report;
     EXPECT_EQ(readKenwoodIfReply(reply29, kenwood2, report), InformationReply::Learning);
+    EXPECT_TRUE(report.heard.frequency);
     EXPECT_EQ(readKenwoodIfReply(lostAt(6), kenwood2, report), InformationReply::None);
-    EXPECT_EQ(readKenwoodIfReply(reply29, kenwood2, report), InformationReply::Learning);
+    for (const QByteArray& reply : {reply29, reply37, reply37}) {
+        report.heard = {};
+        EXPECT_EQ(readKenwoodIfReply(reply, kenwood2, report), InformationReply::Learning);
+    }
+    EXPECT_FALSE(report.heard.frequency) << "a fourth reply heard while learning";
+    EXPECT_FALSE(report.read.any());
     EXPECT_FLOAT_EQ(report.frequency, 0);
+    report.learnRadioAnew();
 
     // Other requests, or a radio type asking the information reply as its frequency, learn
     // the form anew, and forget the VFO.

@@ -71,9 +71,15 @@ TEST_F(RigPolling, SendThenReadAndHandOverEveryReply)
     ASSERT_EQ(frequencies.size(), 1u);
     EXPECT_FLOAT_EQ(frequencies[0], 14.074f);
     EXPECT_EQ(modes, std::vector<QString>{"CW"});
+    poll("FA00014074000;MD3;");
+    EXPECT_EQ(frequencies.size(), 2u) << "each reading goes over, unchanged as it is";
     poll("garbage;");
-    EXPECT_EQ(frequencies.size(), 2u) << "the last good values go over again";
-    EXPECT_EQ(modes.back(), "CW");
+    EXPECT_EQ(frequencies.size(), 2u) << "a reply that read nothing hands nothing over: the last values are no "
+                                         "reading of the radio's now";
+    EXPECT_EQ(modes.size(), 2u);
+    poll("MD2;");
+    EXPECT_EQ(frequencies.size(), 2u) << "a reply hands over only what it read";
+    EXPECT_EQ(modes.back(), "PH");
     poll("");
     EXPECT_EQ(frequencies.size(), 2u) << "no reply, nothing handed over";
     EXPECT_EQ(poller.RigPollPhase, 0);
@@ -417,8 +423,8 @@ TEST_F(RigPolling, DamagedRepliesChangeNothing)
 
 // The information reply at each radio's own length, on the poll: what a poll hands over
 // after each answer. A radio of another length than the newer radios' 38 characters is
-// followed from its fourth answer on; an answer that lost a byte changes nothing, in CW or
-// wherever the radio is.
+// followed once four of its last five answers agree; an answer that lost a byte hands
+// nothing over, in CW or wherever the radio is.
 TEST_F(RigPolling, InformationRepliesAtTheRadiosOwnLength)
 {
     const auto reply = [](qint64 hertz, char mode, int length) {
@@ -444,21 +450,21 @@ TEST_F(RigPolling, InformationRepliesAtTheRadiosOwnLength)
          "Kenwood 2",
          kenwood2,
          {cw38, lost(cw38, 20), lost(cw38, 6), lost(cw38, 33), cw38},
-         {14.074f, 14.074f, 14.074f, 14.074f, 14.074f},
-         {"CW", "CW", "CW", "CW", "CW"}},
+         {14.074f, 14.074f},
+         {"CW", "CW"}},
         {"a 29-character radio that moves",
          "Kenwood 2",
          kenwood2,
          then(times(reply(14074000, '3', 29), 4),
               {reply(7030000, '2', 29), lost(reply(7030000, '2', 29), 6), reply(21025000, '2', 29)}),
-         {14.074f, 7.03f, 7.03f, 21.025f},
-         {"", "", "", "", "", "", ""}},
+         {14.074f, 7.03f, 21.025f},
+         {}},
         {"a 37-character radio that moves, its first answer a byte short",
          "Kenwood 2",
          kenwood2,
          then({lost(reply(14074000, '3', 37), 20)}, then(times(reply(14074000, '3', 37), 4), {reply(7030000, '2', 37)})),
          {14.074f, 7.03f},
-         {"", "", "", "", "CW", "PH"}},
+         {"CW", "PH"}},
         {"the Kenwood asked IF; and MD;, the mode from its mode reply",
          "Kenwood",
          {QStringLiteral("IF;"), QStringLiteral("MD;")},
@@ -512,8 +518,10 @@ TEST_F(RigPolling, ALineThatDamagesTheInformationReplyAlikeTeachesNothing)
             vfos.push_back(poller.report.kenwoodVfoCode);
             clockMs += std::max<qint64>(500, poller.answerTimeMs(3)); // a poll every 500 ms
         }
-        EXPECT_TRUE(std::all_of(modes.begin(), modes.end(), [](const QString& m) { return m.isEmpty() || m == "CW"; }));
-        EXPECT_EQ(std::count(modes.begin(), modes.end(), QStringLiteral("CW")), qsizetype(modes.size()) - (row.damaged(0) ? 2 : 0));
+        int whole = 0;
+        for (int n = 0; n < Answers; ++n)
+            whole += row.damaged(n) ? 0 : 1;
+        EXPECT_EQ(modes, std::vector<QString>(size_t(whole), QStringLiteral("CW"))) << "each whole answer, in CW";
         EXPECT_TRUE(std::all_of(frequencies.begin(), frequencies.end(), [](float f) { return f == 14.074f; }));
         EXPECT_TRUE(std::all_of(vfos.begin(), vfos.end(), [](quint8 v) { return v == 10 || v == 1; }));
         EXPECT_EQ(poller.driver().frequencyCommand(21.025f, poller.requests, poller.report), "FB00021025000;");
@@ -770,7 +778,7 @@ TEST_F(RigPolling, PegasusPollsTheExchangeFileWithoutThePort)
     poll("");
     EXPECT_EQ(poller.RigPollPhase, 0);
     EXPECT_TRUE(frequencies.empty());
-    EXPECT_EQ(modes.size(), 1u) << "each read tick hands the mode over, empty as it is";
+    EXPECT_TRUE(modes.empty()) << "no file, nothing read";
     for (int i = 0; i < 10; ++i) {
         clockMs += 1000;
         poll("");

@@ -380,6 +380,10 @@ QByteArray FakeRadio::spoil(const QByteArray& answer)
         if (at > 0)
             sent += answer.left(at);
         break;
+    case Harm::Insert:
+        if (at >= 0 && !m_damage.replacements.isEmpty())
+            sent.insert(at, m_damage.replacements[random(m_damage.replacements.size())]);
+        break;
     case Harm::Noise:
         for (qsizetype n = 1 + random(3); n > 0 && !m_damage.noise.isEmpty(); --n)
             sent += m_damage.noise[random(m_damage.noise.size())];

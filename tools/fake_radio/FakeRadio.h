@@ -124,6 +124,7 @@ public:
         Replace,  // a byte of it becomes one of `replacements`
         BreakOff, // the start of it comes again after it, broken off ("MD" after "MD3;")
         Noise,    // one to three bytes of `noise` follow it
+        Insert,   // one of `replacements` comes in before a byte of it
     };
     struct Damage {
         std::vector<Harm> harms; // what a damaged answer meets, one of these chosen at random
@@ -132,7 +133,7 @@ public:
         QByteArray replacements;
         QByteArray noise;
         // Where a harm may land in an answer, when not everywhere: the byte a drop or a
-        // replacement hits, the first byte a cut takes off, the length of a broken-off start.
+        // replacement hits (or an added byte goes before), the first byte a cut takes off, the length of a broken-off start.
         std::function<bool(Harm, const QByteArray& answer, qsizetype at)> mayLand;
         quint32 seed = 1;
         // Which answers are damaged, by their number from 0, in place of the chance and the

@@ -4,7 +4,7 @@
 // command changes them, as on the radio).
 //
 //   brevant-fake-radio --link PATH [--baud 4800] [--stop-bits 2] [--rf SEED] [--if-length N]
-//                      [--cw-reverse] [--log FILE]
+//                      [--if-damage drop|insert] [--cw-reverse] [--log FILE]
 //
 // --link makes PATH a link to the pseudo-terminal (point BREVANT_COM1 at it); --rf damages
 // the answers now and then and in bursts, as a cable that picks up the transmitter's RF
@@ -15,6 +15,11 @@
 // the older ones. --log writes a line for each command taken ("took FA"), each answer
 // damaged ("damaged ...") and each move ("moved to 7030000 1"). --cw-reverse keeps the
 // radio in CW reversed wherever it is in CW: it names mode 7 in place of 3.
+// --if-damage spoils every information answer alike while it is on, as a cable or a
+// converter that always does the same: "drop" loses a byte in the run of digits before the
+// mode (offsets 19 to 28), "insert" adds a digit there, either leaving an answer that
+// looks whole at another length. It starts off; each SIGUSR2 turns it on or off again
+// ("damage on", "damage off" in the log). It takes the place of --rf.
 // SIGUSR1 moves the radio, as an operator turning its dial, to the next of a round of
 // holds: 14.074 MHz CW (the start), 7.030 MHz LSB, 21.025 MHz USB, 3.550 MHz CW, and back.
 // It runs until it is ended (SIGTERM, SIGINT).
@@ -39,17 +44,18 @@ namespace {
 int signalPipe[2] = {-1, -1};
 constexpr char EndByte = 0;
 constexpr char MoveByte = 1;
+constexpr char DamageByte = 2;
 
 void onSignal(int signal)
 {
-    const char byte = signal == SIGUSR1 ? MoveByte : EndByte;
+    const char byte = signal == SIGUSR1 ? MoveByte : signal == SIGUSR2 ? DamageByte : EndByte;
     [[maybe_unused]] const auto written = ::write(signalPipe[1], &byte, 1);
 }
 
 [[noreturn]] void usage()
 {
     std::fputs("usage: brevant-fake-radio --link PATH [--baud N] [--stop-bits N] [--rf SEED] [--if-length N]"
-               " [--cw-reverse] [--log FILE]\n",
+               " [--if-damage drop|insert] [--cw-reverse] [--log FILE]\n",
                stderr);
     std::exit(2);
 }
@@ -72,6 +78,7 @@ int main(int argc, char** argv)
     int stopBits = 2;
     std::optional<quint32> rfSeed;
     int informationLength = 0;
+    std::optional<FakeRadio::Harm> informationDamage;
     bool cwReverse = false;
     const QStringList args = app.arguments().mid(1);
     for (qsizetype i = 0; i < args.size(); ++i) {
@@ -97,13 +104,16 @@ int main(int argc, char** argv)
         else if (option == QLatin1String("--if-length")) {
             informationLength = value.toInt(&ok);
             ok = ok && informationLength >= 14;
+        } else if (option == QLatin1String("--if-damage")) {
+            ok = value == QLatin1String("drop") || value == QLatin1String("insert");
+            informationDamage = value == QLatin1String("drop") ? FakeRadio::Harm::Drop : FakeRadio::Harm::Insert;
         }
         else
             usage();
         if (!ok)
             usage();
     }
-    if (link.isEmpty())
+    if (link.isEmpty() || (rfSeed && informationDamage))
         usage();
 
     FakeRadio radio(FakeRadio::Family::Kenwood);
@@ -133,6 +143,25 @@ int main(int argc, char** argv)
     radio.taking = [&](const QByteArray& command) {
         note(QStringLiteral("took ") + QString::fromLatin1(command.chopped(1)));
     };
+    const auto noteDamaged = [&] {
+        radio.answered = [&](const QByteArray&) {
+            static size_t told = 0;
+            for (; told < radio.damaged.size(); ++told)
+                note(QStringLiteral("damaged ") + QString::fromLatin1(radio.damaged[told].sent.toPercentEncoding()));
+        };
+    };
+    bool informationDamaged = false;
+    if (informationDamage) {
+        FakeRadio::Damage alike;
+        alike.harms = {*informationDamage};
+        alike.replacements = "0123456789";
+        alike.mayLand = [](FakeRadio::Harm, const QByteArray& answer, qsizetype at) {
+            return answer.startsWith("IF") && at >= 19 && at <= 28;
+        };
+        alike.hits = [&informationDamaged](qsizetype) { return informationDamaged; };
+        radio.damage(alike);
+        noteDamaged();
+    }
     if (rfSeed) {
         using Harm = FakeRadio::Harm;
         FakeRadio::Damage rf;
@@ -165,11 +194,7 @@ int main(int argc, char** argv)
         rf.noise = "#*\x7F";
         rf.seed = *rfSeed;
         radio.damage(rf);
-        radio.answered = [&](const QByteArray&) {
-            static size_t told = 0;
-            for (; told < radio.damaged.size(); ++told)
-                note(QStringLiteral("damaged ") + QString::fromLatin1(radio.damaged[told].sent.toPercentEncoding()));
-        };
+        noteDamaged();
     }
 
     // The signals are taken before the link is made: a scenario that sees the link may
@@ -185,6 +210,11 @@ int main(int argc, char** argv)
                 app.quit();
                 return;
             }
+            if (bytes[i] == DamageByte) {
+                informationDamaged = !informationDamaged;
+                note(informationDamaged ? QStringLiteral("damage on") : QStringLiteral("damage off"));
+                continue;
+            }
             held = (held + 1) % std::size(Holds);
             radio.holdKenwood(Holds[held].hertz, modeOf(Holds[held]));
             note(QStringLiteral("moved to %1 %2").arg(Holds[held].hertz).arg(QLatin1Char(modeOf(Holds[held]))));
@@ -193,6 +223,7 @@ int main(int argc, char** argv)
     std::signal(SIGTERM, onSignal);
     std::signal(SIGINT, onSignal);
     std::signal(SIGUSR1, onSignal);
+    std::signal(SIGUSR2, onSignal);
     QFile::remove(link);
     if (!QFile::link(radio.name(), link)) {
         std::fprintf(stderr, "brevant-fake-radio: %s cannot be made\n", qPrintable(link));

@@ -449,9 +449,11 @@ void RigControlfrm::SaveRigSettings()
                 [this](QIODevice& device) { return writeRigSettings(device, rig); });
 }
 
+// While the radio is told silent its readout stays as showSilent left it: a reply that
+// still comes (the mode, while the frequency goes unread) makes no stale reading current.
 void RigControlfrm::showReply(const QByteArray& reply)
 {
-    if (!isVisible())
+    if (!isVisible() || m_session.silent())
         return;
     showReadings();
     lblUnProcess->setText(ChkConvHex->isChecked() ? bytesToHexPairs(reply) : QString::fromLatin1(reply));
@@ -466,8 +468,9 @@ void RigControlfrm::showReadings()
         lblMode->setText(report.mode);
 }
 
-// The last frequency still goes with contacts (the radio may well be on it), so the readout
-// keeps it, marked stale; the main window's message line says why (App's RadioToLog).
+// The last frequency read went with the next contact stored, and with none after it; the
+// readout keeps it, marked stale, as the radio may well still be on it; the main window's
+// message line says why (App's RadioToLog).
 void RigControlfrm::showSilent(const QString& why)
 {
     const float frequency = m_session.report().frequency;
