@@ -51,6 +51,8 @@ struct RadioType {
     int civFrequencyBytes = 5;
     // How the row is named where one radio type has several: the radio's reply length.
     std::string name = rig;
+    // Whether the radio is told silent: one of its readings goes unread for good.
+    bool silent = false;
 };
 
 std::ostream& operator<<(std::ostream& out, const RadioType& type) { return out << type.name; }
@@ -170,16 +172,25 @@ std::vector<RadioType> radioTypes()
         type.name = std::string(rig) + (mode ? " asking IF and MD, " : ", ") + std::to_string(length) + " characters";
         return type;
     };
-    // The newer radios' information reply on a line that damages a fixed pattern of answers
-    // alike: each loses a byte in the run of digits before the mode (offsets 19 to 28), which
-    // leaves replies of 37 characters that agree with one another.
-    const auto damagedAlike = [information](const char* pattern, std::function<bool(qsizetype answer)> hits) {
-        RadioType type = information("Kenwood 2", "", 38);
-        type.damage = pattern_({Harm::Drop}, [](Harm, const QByteArray&, qsizetype at) { return at >= 19 && at <= 28; });
+    // An information reply on a line that damages a fixed pattern of answers alike: each
+    // loses a byte in the run of digits before the mode (offsets 19 to 28), which leaves
+    // replies one shorter that agree with one another, or gains a digit there, which leaves
+    // one longer that looks whole. The answers are counted from 0, a mode answer too where
+    // one is asked (it is left whole).
+    const auto damagedAlike = [information](const char* rig, const char* modeRequest, int length, Harm harm,
+                                            const char* pattern, std::function<bool(qsizetype answer)> hits,
+                                            bool silent = false) {
+        RadioType type = information(rig, modeRequest, length);
+        type.damage = pattern_({harm}, [](Harm, const QByteArray& answer, qsizetype at) {
+            return answer.startsWith("IF") && at >= 19 && at <= 28 && at < answer.size() - 1;
+        });
+        type.damage.replacements = "0123456789";
         type.damage.hits = std::move(hits);
         type.name += std::string(", ") + pattern;
+        type.silent = silent;
         return type;
     };
+    const auto everyFourth = [](qsizetype n) { return n % 4 == 0; };
     return {
         kenwood("Kenwood"),
         information("Kenwood 2", "", 38),
@@ -187,10 +198,19 @@ std::vector<RadioType> radioTypes()
         information("Kenwood 2", "", 32),
         information("Kenwood 2", "", 29),
         information("Kenwood", "MD;", 29),
-        damagedAlike("its first two answers and every second one losing a byte before the mode",
+        damagedAlike("Kenwood 2", "", 38, Harm::Drop,
+                     "its first two answers and every second one losing a byte before the mode",
                      [](qsizetype n) { return n < 2 || n % 2 == 1; }),
-        damagedAlike("every answer losing a byte before the mode once three came whole",
-                     [](qsizetype n) { return n >= 3; }),
+        damagedAlike("Kenwood 2", "", 38, Harm::Drop, "every answer losing a byte before the mode once three came whole",
+                     [](qsizetype n) { return n >= 3; }, true),
+        damagedAlike("Kenwood", "MD;", 38, Harm::Drop,
+                     "every information answer losing a byte before the mode once three came whole",
+                     [](qsizetype n) { return n >= 6; }, true),
+        damagedAlike("Kenwood 2", "", 37, Harm::Insert, "its sixth answer gaining a digit before the mode",
+                     [](qsizetype n) { return n == 5; }),
+        damagedAlike("Kenwood 2", "", 37, Harm::Drop, "every fourth answer losing a byte before the mode", everyFourth),
+        damagedAlike("Kenwood 2", "", 32, Harm::Drop, "every fourth answer losing a byte before the mode", everyFourth),
+        damagedAlike("Kenwood 2", "", 29, Harm::Drop, "every fourth answer losing a byte before the mode", everyFourth),
         kenwood("Elecraft"),
         RadioType{"Yaesu FTdx9000", FakeRadio::Family::Kenwood, "FA;", "MD0;", "4800,N,8,2",
                   [](const QByteArray& c) { return isCommand(c, "FA") || isCommand(c, "MD0"); }, 4, 11,
@@ -241,9 +261,9 @@ std::vector<RadioType> radioTypes()
 // How many answers met each harm: "2 cut, 1 noise".
 std::string harmsMet(const FakeRadio& radio)
 {
-    static const char* const names[] = {"cut", "dropped", "replaced", "broken off", "noise"};
+    static const char* const names[] = {"cut", "dropped", "replaced", "broken off", "noise", "added"};
     std::string text;
-    for (const Harm harm : EveryHarm) {
+    for (const Harm harm : {Harm::Cut, Harm::Drop, Harm::Replace, Harm::BreakOff, Harm::Noise, Harm::Insert}) {
         const auto n = std::count_if(radio.damaged.begin(), radio.damaged.end(),
                                      [harm](const FakeRadio::Damaged& d) { return d.harm == harm; });
         if (n > 0)
@@ -326,7 +346,9 @@ TEST_P(DamagedLine, TheLogTakesOnlyWhatTheRadioHeldAndThePollKeepsThePaceOfTheLi
         }
         std::vector<std::string> wrong;
         qsizetype readings = 0;
+        bool toldSilent = false;
         QObject context;
+        QObject::connect(&session, &RigSession::radioSilent, &context, [&] { toldSilent = true; });
         // A radio whose information reply carries its VFO is on VFO B (the fake's '1') all
         // along: no reading may name another, and a spot tunes VFO B.
         const bool vfoB = type.rig == std::string("Kenwood 2") && radio.informationLength >= 31;
@@ -409,6 +431,7 @@ TEST_P(DamagedLine, TheLogTakesOnlyWhatTheRadioHeldAndThePollKeepsThePaceOfTheLi
                                    << "\ndamaged answers sent:"
                                    << list(radio.damaged, [](const FakeRadio::Damaged& d) { return d.sent; });
         EXPECT_GT(met, 0) << "the pattern damaged nothing";
+        EXPECT_EQ(toldSilent, type.silent) << (type.silent ? "a reading went unread, untold" : "told silent");
         ASSERT_FALSE(frequencies.empty()) << "nothing read";
         EXPECT_GE(polls - met, least) << "held up: " << met << " polls met damage";
         // A poll that met no damage is never asked while answers are still on their way

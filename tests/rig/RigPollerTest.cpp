@@ -431,6 +431,7 @@ TEST_F(RigPolling, InformationRepliesAtTheRadiosOwnLength)
         return FakeRadio::informationReply(hertz, mode, '0', length);
     };
     const auto lost = [](QByteArray answer, qsizetype at) { return answer.remove(at, 1); };
+    const auto added = [](QByteArray answer, qsizetype at) { return answer.insert(at, '5'); };
     const auto times = [](const QByteArray& answer, int n) { return std::vector<QByteArray>(size_t(n), answer); };
     const auto then = [](std::vector<QByteArray> first, const std::vector<QByteArray>& others) {
         first.insert(first.end(), others.begin(), others.end());
@@ -459,6 +460,13 @@ TEST_F(RigPolling, InformationRepliesAtTheRadiosOwnLength)
               {reply(7030000, '2', 29), lost(reply(7030000, '2', 29), 6), reply(21025000, '2', 29)}),
          {14.074f, 7.03f, 21.025f},
          {}},
+        {"a 37-character radio with a byte added before the mode of one answer, then moving",
+         "Kenwood 2",
+         kenwood2,
+         then(times(reply(14074000, '3', 37), 4),
+              {added(reply(14074000, '3', 37), 22), reply(14074000, '3', 37), reply(7030000, '1', 37)}),
+         {14.074f, 14.074f, 7.03f},
+         {"CW", "CW", "PH"}},
         {"a 37-character radio that moves, its first answer a byte short",
          "Kenwood 2",
          kenwood2,
@@ -485,6 +493,117 @@ TEST_F(RigPolling, InformationRepliesAtTheRadiosOwnLength)
         EXPECT_EQ(modes, row.modes);
     }
     EXPECT_EQ(port.written.right(6), "IF;MD;");
+}
+
+// A radio of an older interface on a line that takes a byte from one answer in four, from
+// the first, before the mode: its form is learnt all the same, within six answers, and it
+// is followed as it moves, its mode never taken from a damaged answer, nothing told silent.
+TEST_F(RigPolling, ALineThatDamagesOneAnswerInFourIsFollowed)
+{
+    for (const int length : {37, 32, 29}) {
+        SCOPED_TRACE(length);
+        startOver("Kenwood 2", {QStringLiteral("IF;"), {}});
+        silences.clear();
+        std::vector<float> held;
+        for (int n = 0; n < 16; ++n) {
+            const bool moved = n >= 8;
+            QByteArray answer = FakeRadio::informationReply(moved ? 7030000 : 14074000, moved ? '1' : '3', '1', length);
+            if (n % 4 == 0)
+                answer.remove(19 + n % 7, 1);
+            poll(answer);
+            clockMs += poller.answerTimeMs(3); // the fastest poll
+            if (n == 5) {
+                EXPECT_FALSE(frequencies.empty()) << "not read by the sixth answer";
+            }
+        }
+        // Read from the sixth answer, each whole one: three before the move, six after it.
+        std::vector<float> expected = {14.074f, 14.074f, 14.074f};
+        expected.insert(expected.end(), 6, 7.03f);
+        EXPECT_EQ(frequencies, expected);
+        if (length >= 31) {
+            std::vector<QString> modes_ = {"CW", "CW", "CW"};
+            modes_.insert(modes_.end(), 6, QStringLiteral("PH"));
+            EXPECT_EQ(modes, modes_);
+        } else {
+            EXPECT_TRUE(modes.empty()) << "a 29-character reply carries no mode";
+        }
+        EXPECT_TRUE(silences.empty());
+    }
+}
+
+// A radio counts as answering only while each reading its poll asks for is read. The radio
+// moves to 7.030 MHz LSB once three polls came whole, and from then on one of its readings
+// goes unread while the other still comes: the log is never handed the reading that went
+// unread, the radio is told silent within 3 s and a poll of its last reading, and read
+// again once its replies come whole.
+TEST_F(RigPolling, ARadioWhoseReadingGoesUnreadIsToldSilent)
+{
+    const QByteArray before = FakeRadio::informationReply(14074000, '3', '0');
+    const QByteArray after = FakeRadio::informationReply(7030000, '1', '0');
+    const QByteArray lost = QByteArray(after).remove(22, 1);
+    const QByteArray older = FakeRadio::informationReply(7030000, '1', '0', 37);
+    const QByteArray older32 = FakeRadio::informationReply(7030000, '1', '0', 32);
+    const RigRequests ifAndMd{QStringLiteral("IF;"), QStringLiteral("MD;")};
+    const RigRequests faAndMd{QStringLiteral("FA;"), QStringLiteral("MD;")};
+    const struct {
+        const char* name;
+        const char* rig;
+        RigRequests requests;
+        QByteArray whole, unread, again; // again: empty where only a new test reads the radio
+        std::vector<float> frequencies;  // handed over while one reading went unread
+        std::vector<QString> modes;
+    } rows[] = {
+        {"IF and MD, every information answer a byte short before the mode", "Kenwood", ifAndMd, before + "MD3;",
+         lost + "MD1;", after + "MD1;", {}, {"PH"}},
+        {"IF and MD, a radio of another length put on the open port", "Kenwood", ifAndMd, before + "MD3;",
+         older + "MD1;", {}, {}, {"PH"}},
+        {"FA and MD, every mode answer garbled", "Elecraft", faAndMd, "FA00014074000;MD3;", "FA00007030000;MDx;",
+         "FA00007030000;MD1;", {7.03f}, {}},
+        {"the information reply's form never learnt, every second answer a byte short", "Kenwood 2",
+         {QStringLiteral("IF;"), {}}, QByteArray(older32).remove(22, 1) + older32,
+         QByteArray(older32).remove(22, 1) + older32, {}, {}, {}},
+    };
+    const qint64 pollMs = poller.answerTimeMs(6);
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        startOver(row.rig, row.requests);
+        silences.clear();
+        answeredAgain = 0;
+        for (int n = 0; n < 3; ++n) {
+            poll(row.whole);
+            clockMs += pollMs;
+        }
+        EXPECT_TRUE(silences.empty());
+        const qint64 lastWholeMs = clockMs;
+        frequencies.clear();
+        modes.clear();
+        qint64 toldMs = -1;
+        for (int n = 0; n < 30; ++n) {
+            poll(row.unread);
+            if (toldMs < 0 && !silences.empty())
+                toldMs = clockMs;
+            clockMs += pollMs;
+        }
+        EXPECT_EQ(silences, std::vector<QString>{"No Response from the radio on COM1"});
+        EXPECT_LE(toldMs - lastWholeMs, 3000 + 2 * pollMs) << "told within the span";
+        EXPECT_TRUE(poller.silent());
+        std::vector<float> handed = frequencies;
+        handed.erase(std::unique(handed.begin(), handed.end()), handed.end());
+        std::vector<QString> modesHanded = modes;
+        modesHanded.erase(std::unique(modesHanded.begin(), modesHanded.end()), modesHanded.end());
+        EXPECT_EQ(handed, row.frequencies);
+        EXPECT_EQ(modesHanded, row.modes);
+        if (row.again.isEmpty()) {
+            EXPECT_EQ(answeredAgain, 0);
+            continue;
+        }
+        poll(row.again);
+        EXPECT_EQ(answeredAgain, 1) << "every reading read again";
+        EXPECT_FALSE(poller.silent());
+        ASSERT_FALSE(frequencies.empty());
+        EXPECT_FLOAT_EQ(frequencies.back(), 7.03f);
+        EXPECT_EQ(modes.back(), "PH");
+    }
 }
 
 // A radio in CW on VFO B whose answers lose a byte before the mode (offsets 19 to 28), on a
