@@ -237,6 +237,48 @@ TEST_F(RadioOnThePort, AKenwoodInCwReverseAskedForBothRepliesStaysInCw)
     EXPECT_TRUE(logBytes().contains("\"CW\",\"20\"")) << logBytes().toStdString();
 }
 
+// A Kenwood asked "IF;" and "MD;" on a paced 4800-baud line, whose information answers the
+// line starts to damage alike (a byte lost before the mode) just as the radio turns to
+// 40 m LSB: its mode replies still come whole, but its frequency goes unread, and the radio
+// is told silent within the span; the log stays on the band it has, and a contact stored
+// meanwhile carries no frequency. Once the answers come whole the log follows the radio.
+TEST_F(RadioOnThePort, AKenwoodWhoseFrequencyGoesUnreadIsToldSilent)
+{
+    settingsFor("Kenwood", "MD;", "IF;", "F");
+    radio.pace(4800, 2);
+    radio.informationLength = 38;
+    radio.holdKenwood(14074000, '3');
+    Outfrm& w = openOut();
+    RigControlfrm& rig = app->rigControlfrm();
+    ASSERT_TRUE(followed("20", "CW"));
+    EXPECT_EQ(logAContact(w, QStringLiteral("W5ABC")), "14.074");
+
+    FakeRadio::Damage alike;
+    alike.harms = {FakeRadio::Harm::Drop};
+    alike.mayLand = [](FakeRadio::Harm, const QByteArray& answer, qsizetype at) {
+        return answer.startsWith("IF") && at >= 19 && at <= 28;
+    };
+    alike.hits = [](qsizetype) { return true; };
+    radio.damage(alike);
+    radio.holdKenwood(7030000, '1');
+    QElapsedTimer unread;
+    unread.start();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return w.lblDialog->text() == "No Response from the radio on COM1"; }, 8000))
+        << w.lblDialog->text().toStdString();
+    EXPECT_LT(unread.elapsed(), 5000);
+    EXPECT_EQ(rig.lblFreq->text(), "14.07400 stale");
+    EXPECT_EQ(rig.lblMode->text(), "No Response");
+    EXPECT_EQ(state().station.CurrentBand, "20") << "no frequency of the radio's read";
+    EXPECT_EQ(logAContact(w, QStringLiteral("W5ABD")), "") << "a frequency unread goes with no contact";
+    EXPECT_FALSE(radio.damaged.empty());
+
+    radio.damage({});
+    ASSERT_TRUE(followed("40", "PH", 5000));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return w.lblDialog->text().isEmpty(); }, 2000)) << w.lblDialog->text().toStdString();
+    EXPECT_EQ(rig.lblFreq->text(), "7.03000");
+    EXPECT_TRUE(logAContact(w, QStringLiteral("W5ABE")).startsWith("7.03"));
+}
+
 TEST_F(RadioOnThePort, OrionIsWokenPolledAndTuned)
 {
     FakeRadio orion(FakeRadio::Family::Orion);
@@ -367,7 +409,8 @@ TEST_F(RadioOnThePort, ARadioThatGoesSilentIsShownAndComesBack)
     EXPECT_EQ(rig.lblFreq->text(), "14.07400 stale");
     EXPECT_EQ(rig.lblMode->text(), "No Response");
     EXPECT_TRUE(app->rigSession().polling());
-    EXPECT_EQ(logAContact(w, QStringLiteral("K5DEF")), "14.074") << "the last good frequency still goes with contacts";
+    EXPECT_EQ(logAContact(w, QStringLiteral("K5DEF")), "14.074") << "the last frequency read goes with the next contact";
+    EXPECT_EQ(logAContact(w, QStringLiteral("K5DEG")), "") << "and with none after it";
     const size_t asked = radio.commands.size();
     ASSERT_TRUE(QTest::qWaitFor([&] { return radio.commands.size() > asked + 2; }, 2000)) << "the poll keeps asking";
 
