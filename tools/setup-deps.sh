@@ -24,6 +24,8 @@ test_packages=(libgtest-dev libgmock-dev libbenchmark-dev
                pulseaudio-utils
                # the end-to-end tests: a virtual X display, a window manager, X key events, screenshots
                xvfb openbox xdotool x11-utils imagemagick
+               # what a scenario reads of a window's text, from its screenshot
+               tesseract-ocr
                # the real-peer radio test: hamlib's TS-2000 emulator on a pseudo-terminal pair
                libhamlib-utils socat
                # the real packet engine the packet-engine link is tried against

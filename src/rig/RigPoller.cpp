@@ -343,7 +343,7 @@ void RigPoller::readingsGot(unsigned readings)
             m_watches[bit] = {now, 0};
     }
     m_pollGot |= readings;
-    if (m_silent && m_portFailure.isEmpty() && !readingUnread()) {
+    if (m_silent && !readingUnread()) {
         m_silent = false;
         m_silentWhy.clear();
         if (radioAnswering)

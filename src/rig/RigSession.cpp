@@ -26,6 +26,7 @@ RigPoller& RigSession::poller()
     m_poller->showError = [this](const QString& title, const QString& text) { Q_EMIT failed(title, text); };
     m_poller->radioSilent = [this](const QString& why) {
         m_silenceTold = true;
+        m_silenceWhy = why;
         Q_EMIT radioSilent(why);
     };
     m_poller->radioAnswering = [this] {
@@ -83,6 +84,7 @@ void RigSession::endSilence()
     if (!m_silenceTold)
         return;
     m_silenceTold = false;
+    m_silenceWhy.clear();
     Q_EMIT silenceOver();
 }
 

@@ -52,8 +52,9 @@ public:
     void forgetVfo();
     const RigDriver& driver();
     bool polling() const { return m_poller && m_poller->polling(); }
-    // Whether the radio was told silent, and the silence is not over.
+    // Whether the radio was told silent, and the silence is not over; why, as told.
     bool silent() const { return m_silenceTold; }
+    const QString& silenceWhy() const { return m_silenceWhy; }
     // The port, for a look at it (made with the poll on first use).
     SerialPort& port();
 
@@ -125,4 +126,5 @@ private:
     bool m_hardwareHandshaking = false;
     bool m_unloadWaits = false; // the rig window went while a tuning command waited
     bool m_silenceTold = false;
+    QString m_silenceWhy;
 };

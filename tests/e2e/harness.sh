@@ -472,6 +472,30 @@ e2e_export_adif()
     e2e_wait_active "File Written Successfully."
 }
 
+# The contact's record in log.txt holds that mode, band and frequency ($4, empty for none).
+e2e_expect_stored()
+{
+    local call=$1 mode=$2 band=$3 mhz=$4 record
+    record=$(grep "^\"$call\"," "$E2E_WORK/log.txt" | tr -d '\r')
+    [[ "$record" == *",\"$mode\",\"$band\","*",\"$mhz\"" ]] \
+        || e2e_fail "$call is stored as $record, not in $mode on $band m at '$mhz'"
+}
+
+# ---- what the screen shows ----
+
+# The text of the main window as the screen shows it, read by OCR: in black and white, so
+# that black text on a coloured line (the message line) reads as well as on grey.
+e2e_main_window_text()
+{
+    local win
+    win=$(xdotool search --name "^$E2E_MAIN_TITLE" | head -1) || return 1
+    import -window "$win" png:- 2>/dev/null | convert - -colorspace Gray -threshold 45% png:- \
+        | tesseract - - 2>/dev/null | tr '\n' ' '
+}
+
+# Whether the main window shows the text $1 (extended regex).
+e2e_main_window_shows() { e2e_main_window_text | grep -Eq -- "$1"; }
+
 # Waits until log.txt holds a contact with the call (upper case), and shows the program still runs.
 e2e_expect_logged()
 {

@@ -240,8 +240,8 @@ TEST_F(RadioOnThePort, AKenwoodInCwReverseAskedForBothRepliesStaysInCw)
 // A Kenwood asked "IF;" and "MD;" on a paced 4800-baud line, whose information answers the
 // line starts to damage alike (a byte lost before the mode) just as the radio turns to
 // 40 m LSB: its mode replies still come whole, but its frequency goes unread, and the radio
-// is told silent within the span; the log stays on the band it has, and a contact stored
-// meanwhile carries no frequency. Once the answers come whole the log follows the radio.
+// is told silent within the span; the log stays on the band it has, and the last frequency
+// read goes with one contact at most. Once the answers come whole the log follows the radio.
 TEST_F(RadioOnThePort, AKenwoodWhoseFrequencyGoesUnreadIsToldSilent)
 {
     settingsFor("Kenwood", "MD;", "IF;", "F");
@@ -269,14 +269,16 @@ TEST_F(RadioOnThePort, AKenwoodWhoseFrequencyGoesUnreadIsToldSilent)
     EXPECT_EQ(rig.lblFreq->text(), "14.07400 stale");
     EXPECT_EQ(rig.lblMode->text(), "No Response");
     EXPECT_EQ(state().station.CurrentBand, "20") << "no frequency of the radio's read";
-    EXPECT_EQ(logAContact(w, QStringLiteral("W5ABD")), "") << "a frequency unread goes with no contact";
+    const QByteArray first = logAContact(w, QStringLiteral("W5ABD"));
+    EXPECT_TRUE(first == "14.074" || first.isEmpty()) << first.toStdString();
+    EXPECT_EQ(logAContact(w, QStringLiteral("W5ABE")), "") << "a frequency unread goes with no contact";
     EXPECT_FALSE(radio.damaged.empty());
 
     radio.damage({});
     ASSERT_TRUE(followed("40", "PH", 5000));
     EXPECT_TRUE(QTest::qWaitFor([&] { return w.lblDialog->text().isEmpty(); }, 2000)) << w.lblDialog->text().toStdString();
     EXPECT_EQ(rig.lblFreq->text(), "7.03000");
-    EXPECT_TRUE(logAContact(w, QStringLiteral("W5ABE")).startsWith("7.03"));
+    EXPECT_TRUE(logAContact(w, QStringLiteral("W5ABF")).startsWith("7.03"));
 }
 
 TEST_F(RadioOnThePort, OrionIsWokenPolledAndTuned)

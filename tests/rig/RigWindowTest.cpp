@@ -56,7 +56,11 @@ protected:
 
     QTemporaryDir folder;
     LoneWindowContext lone;
-    RigSession session{[this] { return lone.running.makeSerialPort(); }};
+    // The poll's clock: the real one, moved on by `skippedMs` where a test skips time.
+    qint64 skippedMs = 0;
+    RigSession session{[this] { return lone.running.makeSerialPort(); },
+                       RigTiming{[this] { return RigTiming::real().nowMs() + skippedMs; },
+                                 [] { RigTiming::real().letEventsRun(); }}};
     // As App does: the readings go to the log window without the rig window.
     RadioToLog toLog{session, lone.navigation.form1(), *lone.services.dialogs};
     LogWindowDouble log;
@@ -196,6 +200,41 @@ TEST_F(RigWindow, ASilentRadioIsShownUntilItAnswers)
     log.caption = QStringLiteral("Dupe!"); // a later message of the main window stays
     w->Command2_Click();
     EXPECT_EQ(log.caption, "Dupe!");
+}
+
+// A radio whose frequency replies come garbled while its mode replies still come whole: it
+// is told silent once the frequency has gone unread for 3 s, and the readout stays stale
+// through the mode replies; a rig window loaded while it is silent shows it so.
+TEST_F(RigWindow, AFrequencyUnreadIsShownStaleWhileModeRepliesStillCome)
+{
+    auto w = load();
+    w->show();
+    choose(*w, "Kenwood");
+    w->Command1_Click();
+    port().received = "FA00014074000;MD3;";
+    session.tick();
+    session.tick();
+    for (int poll = 0; poll < 5; ++poll) {
+        skippedMs += 1000;
+        port().received = "FA0000703x000;MD1;";
+        session.tick();
+        session.tick();
+    }
+    EXPECT_EQ(log.caption, "No Response from the radio on COM1");
+    EXPECT_EQ(w->lblFreq->text(), "14.07400 stale");
+    EXPECT_EQ(w->lblMode->text(), "No Response");
+    EXPECT_EQ(log.frequencies, std::vector<float>{14.074f}) << "no frequency handed over since";
+    EXPECT_EQ(log.modes.back(), "PH") << "the mode read is";
+    const auto again = load();
+    EXPECT_EQ(again->lblFreq->text(), "14.07400 stale");
+    EXPECT_EQ(again->lblUnProcess->text(), "No Response from the radio on COM1");
+
+    port().received = "FA00007030000;MD1;";
+    session.tick();
+    session.tick();
+    EXPECT_EQ(log.caption, "");
+    EXPECT_EQ(w->lblFreq->text(), "7.03000");
+    EXPECT_EQ(w->lblMode->text(), "PH");
 }
 
 TEST_F(RigWindow, WakeUpBytesAndTheFailedOpening)

@@ -55,7 +55,10 @@ RigControlfrm::RigControlfrm(const WindowContext& context)
         rig = m_session.settings();
         showSettings();
         showPolling();
-        showReadings();
+        if (m_session.silent())
+            showSilent(m_session.silenceWhy());
+        else
+            showReadings();
         RigSettingsLoading = 0;
         return;
     }

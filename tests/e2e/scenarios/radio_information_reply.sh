@@ -68,14 +68,6 @@ log_contact()
     e2e_key Return
     e2e_expect_logged "$call"
 }
-# The contact's record in log.txt holds that mode, band and frequency.
-expect_stored()
-{
-    local call=$1 mode=$2 band=$3 mhz=$4 record
-    record=$(grep "^\"$call\"," "$E2E_WORK/log.txt" | tr -d '\r')
-    [[ "$record" == *",\"$mode\",\"$band\","*",\"$mhz\"" ]] \
-        || e2e_fail "$call is stored as $record, not in $mode on $band m at $mhz"
-}
 
 # The radio started last: a contact where it starts, one after it moved to 7.030 MHz LSB.
 # $1: the reply's length, $2: the first contact's mode, $3 and $4: the calls, $5:
@@ -88,13 +80,13 @@ radio_round()
     # under 2 s, as a poll waits for its answer (0.12 s on this line).
     e2e_wait_until 15 "the radio of $length characters is not polled" at_least_whole 12
     log_contact "$first" "$when"
-    expect_stored "$first" "$mode" 20 14.074
+    e2e_expect_stored "$first" "$mode" 20 14.074
     kill -USR1 "$radio_pid"
     e2e_wait_file "$radio_log" '^moved to 7030000 1$' 5
     # A few polls after the move, behind a burst of up to 8 damaged answers: 11 polls.
     e2e_wait_until 5 "the radio of $length characters is not polled after its move" at_least_whole 3
     log_contact "$second" "$when"
-    expect_stored "$second" PH 40 7.030
+    e2e_expect_stored "$second" PH 40 7.030
     e2e_log "the radio of $length characters took $(grep -c '^took IF' "$radio_log") polls, $(damaged) answers damaged"
 }
 

@@ -1,0 +1,70 @@
+# A Kenwood asked "IF;" for its frequency and "MD;" for its mode, every 100 ms on a
+# 4800-baud 8N2 line. Its information answers come whole at first: a contact is logged on
+# 20 m in CW at 14.074. Then the line starts taking a byte out of every information answer
+# before the mode, just as the operator turns the radio to 7.030 MHz LSB; the mode answers
+# still come whole. The frequency goes unread, and within the span after which a quiet
+# radio is told silent the main window's message line says "No Response from the radio on
+# COM1"; the log stays on 20 m. The last frequency read goes with the next contact logged,
+# and with none after it: a second contact logged meanwhile carries no frequency. The line
+# heals: the message goes, and the next contact is logged on 40 m phone at 7.030.
+[ -n "${E2E_FAKE_RADIO:-}" ] && [ -x "$E2E_FAKE_RADIO" ] || e2e_fail "no fake radio (E2E_FAKE_RADIO)"
+command -v tesseract >/dev/null || e2e_fail "no tesseract to read the message line"
+e2e_seed_work
+radio_log=$E2E_TMP/radio.log
+"$E2E_FAKE_RADIO" --link "$E2E_TMP/com1" --baud 4800 --stop-bits 2 --if-length 38 --if-damage drop \
+    --log "$radio_log" >"$E2E_TMP/radio.out" 2>&1 &
+radio_pid=$!
+E2E_PIDS+=("$radio_pid")
+e2e_wait_until 10 "no line for the radio" test -e "$E2E_TMP/com1"
+export BREVANT_COM1=$E2E_TMP/com1
+e2e_write_records "$E2E_WORK/QSOpref.txt" '"W1AW"' '"CT"' '"United States"' '"CT"' '""' '""' '"HART"' '""' '"PH"' \
+    '"40"' 0 72.7 41.7 '"NA"' 100 255 0 0 '"TX"' 1 0 0 '"Kenwood"' 0 0
+e2e_write_records "$E2E_WORK/RigCntrl.txt" '"4800 "' '"N"' '"8"' '"2"' '"MD;"' '"IF;"' '"4800,N,8,2"' 1 '"N"' \
+    '"F"' '"Kenwood"' 0 1 1
+e2e_start_to_main_window
+
+polls() { grep -c '^took IF' "$radio_log" 2>/dev/null || true; }
+polled() { (($(polls) >= $1)); }
+log_contact()
+{
+    e2e_key_in_contact "$1"
+    e2e_key Return
+    e2e_expect_logged "$1"
+}
+no_response="No Response from the radio on COM1"
+
+e2e_wait_until 15 "the radio is not polled" polled 10
+log_contact K5AA
+e2e_expect_stored K5AA CW 20 14.074
+
+kill -USR2 "$radio_pid"
+e2e_wait_file "$radio_log" '^damage on$' 5
+kill -USR1 "$radio_pid"
+e2e_wait_file "$radio_log" '^moved to 7030000 1$' 5
+unread_since=$SECONDS
+e2e_wait_file "$radio_log" '^damaged ' 5
+# 3 s without the frequency, a poll or two, and the time a reading of the screen takes.
+e2e_wait_until 8 "the message line does not say \"$no_response\"" e2e_main_window_shows "No Response"
+e2e_log "told silent $((SECONDS - unread_since)) s after the frequency went unread: $(e2e_main_window_text)"
+e2e_screenshot frequency-unread
+e2e_key ctrl+r
+e2e_wait_active " Rig Interface Setup"
+e2e_screenshot rig-window-frequency-unread
+e2e_key alt+F4
+e2e_wait_active "$E2E_MAIN_TITLE*"
+# The mode the radio's mode answers still give, on the band the log had: the first contact
+# with the last frequency read (or none, if the contact before took it), the second with none.
+log_contact K5AB
+grep -q '^"K5AB",.*,"PH","20",.*,"\(14\.074\)\?"' "$E2E_WORK/log.txt" \
+    || e2e_fail "K5AB is stored as $(grep '^"K5AB",' "$E2E_WORK/log.txt")"
+log_contact K5AC
+e2e_expect_stored K5AC PH 20 ""
+
+kill -USR2 "$radio_pid"
+e2e_wait_file "$radio_log" '^damage off$' 5
+answering() { ! e2e_main_window_shows "No Response"; }
+e2e_wait_until 8 "the message line still says \"$no_response\"" answering
+log_contact K5AD
+e2e_expect_stored K5AD PH 40 7.030
+e2e_log "the radio took $(polls) polls, $(grep -c '^damaged' "$radio_log") information answers damaged"
+e2e_expect_running 1
