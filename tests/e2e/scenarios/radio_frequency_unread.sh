@@ -16,11 +16,7 @@ radio_log=$E2E_TMP/radio.log
 radio_pid=$!
 E2E_PIDS+=("$radio_pid")
 e2e_wait_until 10 "no line for the radio" test -e "$E2E_TMP/com1"
-export BREVANT_COM1=$E2E_TMP/com1
-e2e_write_records "$E2E_WORK/QSOpref.txt" '"W1AW"' '"CT"' '"United States"' '"CT"' '""' '""' '"HART"' '""' '"PH"' \
-    '"40"' 0 72.7 41.7 '"NA"' 100 255 0 0 '"TX"' 1 0 0 '"Kenwood"' 0 0
-e2e_write_records "$E2E_WORK/RigCntrl.txt" '"4800 "' '"N"' '"8"' '"2"' '"MD;"' '"IF;"' '"4800,N,8,2"' 1 '"N"' \
-    '"F"' '"Kenwood"' 0 1 1
+e2e_seed_radio_on_com1 Kenwood "IF;" "MD;"
 e2e_start_to_main_window
 
 polls() { grep -c '^took IF' "$radio_log" 2>/dev/null || true; }

@@ -11,13 +11,9 @@
 # neither band nor mode. The rig window shows what the radio sent.
 [ -n "${E2E_FAKE_RADIO:-}" ] && [ -x "$E2E_FAKE_RADIO" ] || e2e_fail "no fake radio (E2E_FAKE_RADIO)"
 e2e_seed_work
-export BREVANT_COM1=$E2E_TMP/com1
-e2e_write_records "$E2E_WORK/QSOpref.txt" '"W1AW"' '"CT"' '"United States"' '"CT"' '""' '""' '"HART"' '""' '"PH"' \
-    '"40"' 0 72.7 41.7 '"NA"' 100 255 0 0 '"TX"' 1 0 0 '"Kenwood 2"' 0 0
 # A Kenwood 2 on COM1 at 4800 8N2, asked "IF;" (no mode request) every 100 ms; frequency
 # and mode from the radio.
-e2e_write_records "$E2E_WORK/RigCntrl.txt" '"4800 "' '"N"' '"8"' '"2"' '""' '"IF;"' '"4800,N,8,2"' 1 '"N"' \
-    '"F"' '"Kenwood 2"' 0 1 1
+e2e_seed_radio_on_com1 "Kenwood 2" "IF;" ""
 
 radio_pid=
 radio_log=

@@ -12,13 +12,9 @@ radio_log=$E2E_TMP/radio.log
     >"$E2E_TMP/radio.out" 2>&1 &
 E2E_PIDS+=($!)
 e2e_wait_until 10 "no line for the radio" test -e "$E2E_TMP/com1"
-export BREVANT_COM1=$E2E_TMP/com1
-e2e_write_records "$E2E_WORK/QSOpref.txt" '"W1AW"' '"CT"' '"United States"' '"CT"' '""' '""' '"HART"' '""' '"PH"' \
-    '"40"' 0 72.7 41.7 '"NA"' 100 255 0 0 '"TX"' 1 0 0 '"Kenwood"' 0 0
 # A Kenwood on COM1 at 4800 8N2, asked "FA;" and "MD;" every 100 ms; frequency and mode
 # from the radio.
-e2e_write_records "$E2E_WORK/RigCntrl.txt" '"4800 "' '"N"' '"8"' '"2"' '"MD;"' '"FA;"' '"4800,N,8,2"' 1 '"N"' \
-    '"F"' '"Kenwood"' 0 1 1
+e2e_seed_radio_on_com1 Kenwood "FA;" "MD;"
 e2e_start_to_main_window
 
 polls() { grep -c '^took FA' "$radio_log" 2>/dev/null || true; }
