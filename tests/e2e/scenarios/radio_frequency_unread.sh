@@ -8,7 +8,7 @@
 # and with none after it: a second contact logged meanwhile carries no frequency. The line
 # heals: the message goes, and the next contact is logged on 40 m phone at 7.030.
 [ -n "${E2E_FAKE_RADIO:-}" ] && [ -x "$E2E_FAKE_RADIO" ] || e2e_fail "no fake radio (E2E_FAKE_RADIO)"
-command -v tesseract >/dev/null || e2e_fail "no tesseract to read the message line"
+e2e_require tesseract
 e2e_seed_work
 radio_log=$E2E_TMP/radio.log
 "$E2E_FAKE_RADIO" --link "$E2E_TMP/com1" --baud 4800 --stop-bits 2 --if-length 38 --if-damage drop \
