@@ -118,8 +118,8 @@ void learn(InformationForm& form, const QByteArray& fields)
 //    replies a long burst damaged alike at the start, but only with the agreement that
 //    learning needs, so that no single reply changes the form (a byte added before the
 //    mode of an older radio's reply makes one that looks like the newer radios').
-// An older radio whose very first reply came with a byte added so is read as a newer one
-// and no more: the poll tells it silent, and the next test learns it anew.
+// An older radio whose very first reply came with a byte added so is read once as a newer
+// one, and then no more: the poll tells it silent, and the next test learns it anew.
 InformationReply takeForm(InformationForm& form, const QByteArray& fields)
 {
     form.recent.push_back(fields);
