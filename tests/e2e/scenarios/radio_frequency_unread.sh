@@ -39,8 +39,9 @@ kill -USR1 "$radio_pid"
 e2e_wait_file "$radio_log" '^moved to 7030000 1$' 5
 unread_since=$SECONDS
 e2e_wait_file "$radio_log" '^damaged ' 5
-# 3 s without the frequency, a poll or two, and the time a reading of the screen takes.
-e2e_wait_until 8 "the message line does not say \"$no_response\"" e2e_main_window_shows "No Response"
+# 3 s without the frequency, a poll or two, and the time a reading of the screen takes on
+# a busy machine (the span itself is the poll tests' to hold to).
+e2e_wait_until 12 "the message line does not say \"$no_response\"" e2e_main_window_shows "No Response"
 e2e_log "told silent $((SECONDS - unread_since)) s after the frequency went unread: $(e2e_main_window_text)"
 e2e_screenshot frequency-unread
 e2e_key ctrl+r
@@ -51,7 +52,7 @@ e2e_wait_active "$E2E_MAIN_TITLE*"
 # The mode the radio's mode answers still give, on the band the log had: the first contact
 # with the last frequency read (or none, if the contact before took it), the second with none.
 log_contact K5AB
-grep -q '^"K5AB",.*,"PH","20",.*,"\(14\.074\)\?"' "$E2E_WORK/log.txt" \
+tr -d '\r' <"$E2E_WORK/log.txt" | grep -q '^"K5AB",.*,"PH","20",.*,"\(14\.074\)\?"$' \
     || e2e_fail "K5AB is stored as $(grep '^"K5AB",' "$E2E_WORK/log.txt")"
 log_contact K5AC
 e2e_expect_stored K5AC PH 20 ""
@@ -59,7 +60,7 @@ e2e_expect_stored K5AC PH 20 ""
 kill -USR2 "$radio_pid"
 e2e_wait_file "$radio_log" '^damage off$' 5
 answering() { ! e2e_main_window_shows "No Response"; }
-e2e_wait_until 8 "the message line still says \"$no_response\"" answering
+e2e_wait_until 12 "the message line still says \"$no_response\"" answering
 log_contact K5AD
 e2e_expect_stored K5AD PH 40 7.030
 e2e_log "the radio took $(polls) polls, $(grep -c '^damaged' "$radio_log") information answers damaged"
