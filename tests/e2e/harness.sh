@@ -497,13 +497,14 @@ e2e_expect_stored()
 # ---- what the screen shows ----
 
 # The text of the main window as the screen shows it, read by OCR: in black and white, so
-# that black text on a coloured line (the message line) reads as well as on grey.
+# that black text on a coloured line (the message line) reads as well as on grey. One
+# thread: tesseract's threads spin, and on a busy machine a reading would take seconds.
 e2e_main_window_text()
 {
     local win
-    win=$(xdotool search --name "^$E2E_MAIN_TITLE" | head -1) || return 1
+    win=$(xdotool search --onlyvisible --name "^$E2E_MAIN_TITLE" | head -1) || return 1
     import -window "$win" png:- 2>/dev/null | convert - -colorspace Gray -threshold 45% png:- \
-        | tesseract - - 2>/dev/null | tr '\n' ' '
+        | OMP_THREAD_LIMIT=1 tesseract - - 2>/dev/null | tr '\n' ' '
 }
 
 # Whether the main window shows the text $1 (extended regex).
