@@ -20,18 +20,19 @@
 // Numbers may come padded with leading blanks in place of zeros.
 //
 // The information reply has no one length: each radio answers it at its own, which is
-// learnt from the replies (RigReport's InformationForm). The newer radios' 38 characters,
-// with the mode and VFO digits, are read at once: no damage makes one of them from a reply
-// of that form. A reply of another form is read once four of the last five information
-// replies have that form, so that a line damaging one answer in four still teaches it,
-// while damage, which comes in bursts of up to three, teaches nothing: a byte lost in the
-// run of digits before the mode leaves replies that agree with one another, and it takes
-// four of them in five replies. From then on a reply of another form was damaged and sets
-// nothing, and no run of them, however long, replaces the radio's own; only the newer
-// radios' form, with that same agreement, takes over from a shorter one learnt at the
-// start. So no single reply, however it was damaged, changes a form once it is known. The first three replies heard while the form is learnt count as the
-// radio answering (a whole line learns at the fourth); beyond them a radio whose form is
-// not learnt counts as unread, and the poll tells it silent.
+// learnt from the replies (RigReport's InformationForm). The newer radios' 38
+// characters, with the mode and VFO digits, are read at once: no damage makes one of
+// them from a reply of that form. A reply of another form is read once four of the last
+// five information replies have that form, so that a line damaging one answer in four
+// still teaches it, while damage, which comes in bursts of up to three, teaches
+// nothing: a byte lost in the run of digits before the mode leaves replies that agree
+// with one another, and it takes four of them in five replies. From then on a reply of
+// another form was damaged and sets nothing, and no run of them, however long, replaces
+// the radio's own; only the newer radios' form, with that same agreement, takes over
+// from a shorter one learnt at the start. So no single reply, however it was damaged,
+// changes a form once it is known. The first three replies heard while the form is
+// learnt count as the radio answering (a whole line learns at the fourth); beyond them
+// a radio whose form is not learnt counts as unread, and the poll tells it silent.
 // Other requests, another radio type, a new test and a port opened again learn the form
 // anew (and forget the VFO).
 

@@ -1,23 +1,24 @@
 #pragma once
 
 // The poll of the radio over its serial port. The ticks of tmrGetData send the radio
-// type's request, a send tick and a read tick in turn, so that a poll takes two ticks at
-// the least. What the radio answers is read as it arrives (and at the read tick, whatever
-// is still waiting), decoded and handed on at once; a reply still arriving is kept
-// unfinished and read whole with what comes next, and of several answers read together
-// the newest counts. Only a reply in its whole form counts: what a noisy line damaged
-// changes neither frequency nor mode and answers nothing, so that poll waits out its
-// answer's time and the next goes on as before; what is left of a reply broken off before
-// a request never joins the replies after it. The next request waits for the answer to the last one (every reply
-// it asked for: "FA;MD;" is answered by two), or for the time that answer may take on the
-// line, so a slow line or a slow radio is never asked
-// faster than it answers and no answers queue up. A radio counts as answering only while
-// each reading its polls ask for (the frequency, and the mode where the type asks for it)
-// is read: one that goes unread for a while is reported as a radio that stops answering,
-// whatever other replies still come, and so is a port that fails; the poll goes on,
-// reopens a failed port now and then, and reports the radio back once every reading is
-// read again. Only what a reply read is handed to the log. ChangeFrequency and ChangeMode tune the
-// radio with polling held off, paced by fixed pauses and drain waits.
+// type's request, a send tick and a read tick in turn, so that a poll takes two ticks
+// at the least. What the radio answers is read as it arrives (and at the read tick,
+// whatever is still waiting), decoded and handed on at once; a reply still arriving is
+// kept unfinished and read whole with what comes next, and of several answers read
+// together the newest counts. Only a reply in its whole form counts: what a noisy line
+// damaged changes neither frequency nor mode and answers nothing, so that poll waits
+// out its answer's time and the next goes on as before; what is left of a reply broken
+// off before a request never joins the replies after it. The next request waits for the
+// answer to the last one (every reply it asked for: "FA;MD;" is answered by two), or
+// for the time that answer may take on the line, so a slow line or a slow radio is
+// never asked faster than it answers and no answers queue up. A radio counts as
+// answering only while each reading its polls ask for (the frequency, and the mode
+// where the type asks for it) is read: one that goes unread for a while is reported as
+// a radio that stops answering, whatever other replies still come, and so is a port
+// that fails; the poll goes on, reopens a failed port now and then, and reports the
+// radio back once every reading is read again. Only what a reply read is handed to the
+// log. ChangeFrequency and ChangeMode tune the radio with polling held off, paced by
+// fixed pauses and drain waits.
 
 #include "rig/RigBandPlan.h"
 #include "rig/RigTypes.h"

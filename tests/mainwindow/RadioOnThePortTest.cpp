@@ -253,13 +253,7 @@ TEST_F(RadioOnThePort, AKenwoodWhoseFrequencyGoesUnreadIsToldSilent)
     ASSERT_TRUE(followed("20", "CW"));
     EXPECT_EQ(logAContact(w, QStringLiteral("W5ABC")), "14.074");
 
-    FakeRadio::Damage alike;
-    alike.harms = {FakeRadio::Harm::Drop};
-    alike.mayLand = [](FakeRadio::Harm, const QByteArray& answer, qsizetype at) {
-        return answer.startsWith("IF") && at >= 19 && at <= 28;
-    };
-    alike.hits = [](qsizetype) { return true; };
-    radio.damage(alike);
+    radio.damage(FakeRadio::informationAlike(FakeRadio::Harm::Drop, [](qsizetype) { return true; }));
     radio.holdKenwood(7030000, '1');
     QElapsedTimer unread;
     unread.start();

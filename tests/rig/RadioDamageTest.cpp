@@ -79,15 +79,6 @@ FakeRadio::Damage pattern(std::vector<Harm> harms, QByteArray replacements = {},
     return damage;
 }
 
-// Only the harms given, where mayLand lets them, on the answers a pattern chooses.
-FakeRadio::Damage pattern_(std::vector<Harm> harms, std::function<bool(Harm, const QByteArray&, qsizetype)> mayLand)
-{
-    FakeRadio::Damage damage;
-    damage.harms = std::move(harms);
-    damage.mayLand = std::move(mayLand);
-    return damage;
-}
-
 FakeRadio::Damage withChance(FakeRadio::Damage damage, double chance)
 {
     damage.chance = chance;
@@ -181,11 +172,7 @@ std::vector<RadioType> radioTypes()
                                             const char* pattern, std::function<bool(qsizetype answer)> hits,
                                             bool silent = false) {
         RadioType type = information(rig, modeRequest, length);
-        type.damage = pattern_({harm}, [](Harm, const QByteArray& answer, qsizetype at) {
-            return answer.startsWith("IF") && at >= 19 && at <= 28 && at < answer.size() - 1;
-        });
-        type.damage.replacements = "0123456789";
-        type.damage.hits = std::move(hits);
+        type.damage = FakeRadio::informationAlike(harm, std::move(hits));
         type.name += std::string(", ") + pattern;
         type.silent = silent;
         return type;

@@ -333,6 +333,18 @@ void FakeRadio::damage(Damage pattern)
     m_answers = 0;
 }
 
+FakeRadio::Damage FakeRadio::informationAlike(Harm harm, std::function<bool(qsizetype answer)> hits)
+{
+    Damage alike;
+    alike.harms = {harm};
+    alike.replacements = "0123456789";
+    alike.mayLand = [](Harm, const QByteArray& answer, qsizetype at) {
+        return answer.startsWith("IF") && at >= 19 && at <= 28 && at < answer.size() - 1;
+    };
+    alike.hits = std::move(hits);
+    return alike;
+}
+
 qsizetype FakeRadio::random(qsizetype n) { return n > 0 ? qsizetype(m_random() % quint64(n)) : 0; }
 
 QByteArray FakeRadio::spoil(const QByteArray& answer)

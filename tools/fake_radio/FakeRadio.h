@@ -133,7 +133,8 @@ public:
         QByteArray replacements;
         QByteArray noise;
         // Where a harm may land in an answer, when not everywhere: the byte a drop or a
-        // replacement hits (or an added byte goes before), the first byte a cut takes off, the length of a broken-off start.
+        // replacement hits (or an added byte goes before), the first byte a cut takes off,
+        // the length of a broken-off start.
         std::function<bool(Harm, const QByteArray& answer, qsizetype at)> mayLand;
         quint32 seed = 1;
         // Which answers are damaged, by their number from 0, in place of the chance and the
@@ -144,6 +145,11 @@ public:
     // damage is done to an answer as it is handed to the line, so it goes out at the line's
     // pace like any other byte.
     void damage(Damage pattern);
+    // A line that damages alike the information answers ("IF") that `hits` chooses, the
+    // other answers going whole: each loses a byte (Drop) or gains a digit (Insert) in the
+    // run of digits before the mode (offsets 19 to 28, never its ";"), which leaves an
+    // answer of another length whose fields are all of the same kinds.
+    static Damage informationAlike(Harm harm, std::function<bool(qsizetype answer)> hits);
     // Each answer damaged: the command it answered (its index in `commands`), the harm, and
     // the bytes that went out in its place.
     struct Damaged {

@@ -152,14 +152,8 @@ int main(int argc, char** argv)
     };
     bool informationDamaged = false;
     if (informationDamage) {
-        FakeRadio::Damage alike;
-        alike.harms = {*informationDamage};
-        alike.replacements = "0123456789";
-        alike.mayLand = [](FakeRadio::Harm, const QByteArray& answer, qsizetype at) {
-            return answer.startsWith("IF") && at >= 19 && at <= 28;
-        };
-        alike.hits = [&informationDamaged](qsizetype) { return informationDamaged; };
-        radio.damage(alike);
+        radio.damage(FakeRadio::informationAlike(*informationDamage,
+                                                 [&informationDamaged](qsizetype) { return informationDamaged; }));
         noteDamaged();
     }
     if (rfSeed) {
