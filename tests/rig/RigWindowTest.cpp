@@ -44,6 +44,13 @@ protected:
 
     std::unique_ptr<RigControlfrm> load() { return std::make_unique<RigControlfrm>(lone.context()); }
     FakeSerialPort& port() { return *lone.services.serialPorts->back(); }
+    // One poll the radio answers with `reply`: the send tick, then the read tick.
+    void poll(const QByteArray& reply)
+    {
+        port().received = reply;
+        session.tick();
+        session.tick();
+    }
     void choose(RigControlfrm& w, const char* rig)
     {
         w.List1->setCurrentItem(w.List1->findItems(QLatin1String(rig), Qt::MatchExactly).front());
@@ -177,9 +184,7 @@ TEST_F(RigWindow, ASilentRadioIsShownUntilItAnswers)
     auto w = load();
     choose(*w, "Kenwood");
     w->Command1_Click();
-    port().received = "FA00014074000;MD3;";
-    session.tick();
-    session.tick();
+    poll("FA00014074000;MD3;");
 
     port().fail(QStringLiteral("COM1 (/dev/ttyUSB0) failed: Input/output error"));
     EXPECT_EQ(log.caption, "No Response: COM1 (/dev/ttyUSB0) failed: Input/output error");
@@ -189,9 +194,7 @@ TEST_F(RigWindow, ASilentRadioIsShownUntilItAnswers)
     EXPECT_TRUE(session.polling());
 
     ASSERT_TRUE(port().open());
-    port().received = "FA00007030000;MD3;";
-    session.tick();
-    session.tick();
+    poll("FA00007030000;MD3;");
     EXPECT_EQ(log.caption, "") << "cleared when the radio answers";
     EXPECT_EQ(w->lblFreq->text(), "7.03000");
     EXPECT_EQ(w->lblMode->text(), "CW");
@@ -211,14 +214,10 @@ TEST_F(RigWindow, AFrequencyUnreadIsShownStaleWhileModeRepliesStillCome)
     w->show();
     choose(*w, "Kenwood");
     w->Command1_Click();
-    port().received = "FA00014074000;MD3;";
-    session.tick();
-    session.tick();
-    for (int poll = 0; poll < 5; ++poll) {
+    poll("FA00014074000;MD3;");
+    for (int n = 0; n < 5; ++n) {
         skippedMs += 1000;
-        port().received = "FA0000703x000;MD1;";
-        session.tick();
-        session.tick();
+        poll("FA0000703x000;MD1;");
     }
     EXPECT_EQ(log.caption, "No Response from the radio on COM1");
     EXPECT_EQ(w->lblFreq->text(), "14.07400 stale");
@@ -229,9 +228,7 @@ TEST_F(RigWindow, AFrequencyUnreadIsShownStaleWhileModeRepliesStillCome)
     EXPECT_EQ(again->lblFreq->text(), "14.07400 stale");
     EXPECT_EQ(again->lblUnProcess->text(), "No Response from the radio on COM1");
 
-    port().received = "FA00007030000;MD1;";
-    session.tick();
-    session.tick();
+    poll("FA00007030000;MD1;");
     EXPECT_EQ(log.caption, "");
     EXPECT_EQ(w->lblFreq->text(), "7.03000");
     EXPECT_EQ(w->lblMode->text(), "PH");
