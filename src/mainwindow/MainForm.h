@@ -104,6 +104,7 @@ public:
     void setDialogCaption(const QString& caption) override;
     QString dialogCaption() const override { return lblDialog->text(); }
     void ModeSelection(const QString& strMode) override;
+    void forgetRadioFrequency() override;
     void selectBand(const QString& band);
     void selectMode(const QString& mode);
     // Ticks the Mode menu's item of the mode, and only that one.

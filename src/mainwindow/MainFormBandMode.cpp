@@ -129,6 +129,14 @@ void MainForm::BandFreqConversion(float frequencyValue)
     state.RigFrequencyText = formatFrequency(double(frequencyValue));
 }
 
+// A frequency held during a store, or kept for the next contact, is no reading of the
+// radio's any more: the next contact is logged without one.
+void MainForm::forgetRadioFrequency()
+{
+    m_radioFrequencyHeld.reset();
+    context().state.RigFrequencyText.clear();
+}
+
 void MainForm::ModeSelection(const QString& strMode)
 {
     if (m_storing > 0) {

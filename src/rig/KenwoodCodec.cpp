@@ -25,15 +25,19 @@ constexpr qsizetype FieldsAt = 13;
 constexpr qsizetype ModeAt = 29;
 constexpr qsizetype VfoAt = 30;
 constexpr qsizetype UsualLength = 38;
-// How a form other than the newer radios' is learnt: from the last RecentReplies
-// information replies, of which AgreeingToLearn must have that form. On a whole line that
-// is the fourth reply; a line that damages one reply in four (or in five) still teaches
-// the radio's own form by the sixth. Damage meets the figures only by spoiling four
-// replies of five alike: a byte lost anywhere in the long run of digits before the mode
-// leaves a reply one shorter whose fields are all of the same kinds, so such replies agree
-// with one another, but RF damages answers in bursts of up to three in a row, and a burst
-// of three meets them only when a fourth answer so damaged follows within two. The same
-// figures let the newer radios' form take over from a shorter one learnt at the start.
+// How the radio's form is learnt, the newer radios' as any other: from the last
+// RecentReplies information replies, of which AgreeingToLearn must have that form. On a
+// whole line that is the fourth reply; a line that damages one reply in four (or in five)
+// still teaches the radio's own form by the sixth. No single reply is read before then:
+// noise adds a byte as easily as it drops one, and an older radio's reply with a byte added
+// before the mode has the newer radios' length and digits where theirs are, so that it
+// would be read with its frequency and mode slid by one place. Damage meets the figures
+// only by spoiling four replies of five alike: a byte lost anywhere in the long run of
+// digits before the mode leaves a reply one shorter whose fields are all of the same kinds,
+// so such replies agree with one another, but RF damages answers in bursts of up to three
+// in a row, and a burst of three meets them only when a fourth answer so damaged follows
+// within two. The same figures let the newer radios' form take over from a shorter one
+// learnt at the start.
 constexpr int RecentReplies = 5;
 constexpr int AgreeingToLearn = 4;
 // Replies heard while the form is learnt that count as the radio answering: those a whole
@@ -74,9 +78,7 @@ bool hasDigitAt(const QByteArray& fields, qsizetype at)
     return at - FieldsAt < fields.size() && fields[at - FieldsAt] == '9';
 }
 
-// The newer radios' reply: 38 characters with the mode and VFO digits. No damage the line
-// does makes one of a reply of that form (a byte lost leaves 37, a byte replaced by one no
-// field holds is no information reply), nor of the older radios' shorter replies.
+// The newer radios' reply: 38 characters with the mode and VFO digits.
 bool usual(const QByteArray& fields)
 {
     return fields.size() == UsualLength - FieldsAt - 1 && hasDigitAt(fields, ModeAt) && hasDigitAt(fields, VfoAt);
@@ -108,30 +110,34 @@ void learn(InformationForm& form, const QByteArray& fields)
 
 // Takes a reply's form into what is learnt of the radio's: whether the reply is of the
 // radio's own form and is read, or heard while the form is still learnt, or damaged.
-//  - The newer radios' form is read at once.
-//  - Another form is learnt once AgreeingToLearn of the last RecentReplies replies have it.
+//  - A form, the newer radios' as any other, is learnt once AgreeingToLearn of the last
+//    RecentReplies replies have it, a shorter one only while none of them has the newer
+//    radios' form; until then nothing is read.
 //  - Once a form is known, a reply of another form is damage and sets nothing, and no run
 //    of such replies replaces the form, however long: what the line damages alike every
 //    time (a poor cable, a converter that drops a byte) would otherwise become the
 //    radio's form. Another radio on the line is read after the next test.
 //  - One exception: the newer radios' form takes over from a shorter one learnt from
-//    replies a long burst damaged alike at the start, but only with the agreement that
-//    learning needs, so that no single reply changes the form (a byte added before the
-//    mode of an older radio's reply makes one that looks like the newer radios').
-// An older radio whose very first reply came with a byte added so is read once as a newer
-// one, and then no more: the poll tells it silent, and the next test learns it anew.
+//    replies a long burst damaged alike at the start, with the agreement that learning
+//    needs, so that no single reply changes the form.
 InformationReply takeForm(InformationForm& form, const QByteArray& fields)
 {
     form.recent.push_back(fields);
     if (form.recent.size() > RecentReplies)
         form.recent.removeFirst();
-    const bool agreed = form.recent.count(fields) >= AgreeingToLearn;
+    // A reply of the newer radios' form among the last ones holds back a shorter form: a
+    // newer radio's replies that a burst damaged alike, with one whole among them, teach
+    // nothing, and an older radio's, one of which gained a byte, are learnt a few replies
+    // later.
+    const bool newerAmongThem =
+        std::any_of(form.recent.begin(), form.recent.end(), [](const QByteArray& f) { return usual(f); });
+    const bool agreed = form.recent.count(fields) >= AgreeingToLearn && (usual(fields) || !newerAmongThem);
     if (form.known) {
         if (fits(form, fields))
             return InformationReply::Read;
         if (!agreed || !usual(fields) || usual(form.fields))
             return InformationReply::None;
-    } else if (!agreed && !usual(fields)) {
+    } else if (!agreed) {
         return InformationReply::Learning;
     }
     learn(form, fields);
@@ -208,6 +214,12 @@ bool mayBeKenwoodIfReply(const QByteArray& reply, const RigRequests& requests, c
         return false;
     const InformationForm& form = known.informationForm;
     return form.learntFor != learntFor(requests) || !form.known || ofTheRadio(form, *fields);
+}
+
+bool learningKenwoodIfForm(const RigRequests& requests, const RigReport& known)
+{
+    const InformationForm& form = known.informationForm;
+    return !form.known || form.learntFor != learntFor(requests);
 }
 
 bool asksModeReply(const RigRequests& requests)

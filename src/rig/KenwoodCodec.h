@@ -20,19 +20,21 @@
 // Numbers may come padded with leading blanks in place of zeros.
 //
 // The information reply has no one length: each radio answers it at its own, which is
-// learnt from the replies (RigReport's InformationForm). The newer radios' 38
-// characters, with the mode and VFO digits, are read at once: no damage makes one of
-// them from a reply of that form. A reply of another form is read once four of the last
-// five information replies have that form, so that a line damaging one answer in four
-// still teaches it, while damage, which comes in bursts of up to three, teaches
-// nothing: a byte lost in the run of digits before the mode leaves replies that agree
-// with one another, and it takes four of them in five replies. From then on a reply of
-// another form was damaged and sets nothing, and no run of them, however long, replaces
-// the radio's own; only the newer radios' form, with that same agreement, takes over
-// from a shorter one learnt at the start. So no single reply, however it was damaged,
-// changes a form once it is known. The first three replies heard while the form is
-// learnt count as the radio answering (a whole line learns at the fourth); beyond them
-// a radio whose form is not learnt counts as unread, and the poll tells it silent.
+// learnt from the replies (RigReport's InformationForm). A reply is read once four of the
+// last five information replies have its form, the newer radios' 38 characters as any
+// other: no single reply is read before the replies agree, as noise adds a byte as easily
+// as it drops one (an older radio's 37 characters with a digit added before the mode look
+// like the newer radios' reply, the frequency and mode slid by one place). A line damaging
+// one answer in four still teaches the radio's form, while damage, which comes in bursts of
+// up to three, teaches nothing: a byte lost in the run of digits before the mode leaves
+// replies that agree with one another, and it takes four of them in five replies. From
+// then on a reply of another form was damaged and sets nothing, and no run of them,
+// however long, replaces the radio's own; only the newer radios' form, with that same
+// agreement, takes over from a shorter one learnt at the start. So no single reply,
+// however it was damaged, is read or changes a form. The first three replies heard while
+// the form is learnt count as the radio answering (a whole line learns at the fourth);
+// beyond them a radio whose form is not learnt counts as unread, and the poll tells it
+// silent.
 // Other requests, another radio type, a new test and a port opened again learn the form
 // anew (and forget the VFO).
 
@@ -65,6 +67,8 @@ bool parseKenwoodIfReply(const QByteArray& reply, const RigRequests& requests, R
 // radio's form: of that form once it is known (or the newer radios' form), of any length
 // before. Learns nothing.
 bool mayBeKenwoodIfReply(const QByteArray& reply, const RigRequests& requests, const RigReport& known);
+// Whether the form of the information reply is still to be learnt for these requests.
+bool learningKenwoodIfForm(const RigRequests& requests, const RigReport& known);
 // Whether the frequency request asks for the information reply ("IF;").
 bool asksInformation(const RigRequests& requests);
 // Whether a request asks for the mode reply ("MD;").

@@ -32,6 +32,10 @@ public:
     {
         return {r.frequency.size() >= 3, asksModeReply(r)};
     }
+    bool learnsForm(const RigRequests& r, const RigReport& known) const override
+    {
+        return asksInformation(r) && learningKenwoodIfForm(r, known);
+    }
     std::optional<QByteArray> pollRequest(const RigRequests& r, quint8&) const override { return bothAsTyped(r); }
     std::optional<QByteArray> modeCommand(const QString& mode, const RigRequests&) const override
     {
@@ -74,6 +78,10 @@ public:
     RigTypeDefaults defaults() const override { return lineDefaults("4800", "2", "IF;", "", false); }
     // The mode comes in the same reply as the frequency, where the radio's form has it.
     RigReadings readingsAsked(const RigRequests&, quint8) const override { return {true, false}; }
+    bool learnsForm(const RigRequests& r, const RigReport& known) const override
+    {
+        return learningKenwoodIfForm(r, known);
+    }
     std::optional<QByteArray> pollRequest(const RigRequests& r, quint8&) const override { return bothAsTyped(r); }
     std::optional<QByteArray> frequencyCommand(float mhz, const RigRequests&, const RigReport& report) const override
     {

@@ -46,6 +46,8 @@ bool TextLineDriver::decode(const QByteArray& replies, const RigRequests& reques
         const QByteArray bare = withoutLeadingBlanks(line);
         if (bare.endsWith(m_terminator) && isQuery(bare.chopped(1), asked))
             return false; // a query heard back
+        if (bare.endsWith(m_terminator) && isRefusal(bare.chopped(1)))
+            return true; // the radio answered, though it could not take the query
         return decodeLine(line, requests, report);
     });
 }

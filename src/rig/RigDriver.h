@@ -73,6 +73,9 @@ public:
     // the tick flipped it): the readings its replies must give for the radio to count as
     // answering. None for a type that reads nothing of a reply, which any reply answers.
     virtual RigReadings readingsAsked(const RigRequests& /*requests*/, quint8 /*toggle*/) const { return {}; }
+    // Whether the form of the radio's replies is still being learnt from the replies
+    // themselves (nothing is read of them until it is).
+    virtual bool learnsForm(const RigRequests& /*requests*/, const RigReport& /*known*/) const { return false; }
 
     // The bytes one send tick puts out, empty when there is nothing to send. Types that
     // ask frequency and mode in turn read and flip the toggle (0 asks the frequency).
@@ -126,7 +129,8 @@ public:
     // Reads the whole replies of one read tick; the toggle as the send tick left it (1: the
     // frequency was asked). Writes only what a reply in its whole form holds (a damaged
     // reply changes nothing), and says whether any such reply held an answer of the radio
-    // (one in a form still being learnt too: the radio answers, though nothing is read yet).
+    // (one in a form still being learnt too, or a refusal of a query it cannot take: the
+    // radio answers, though nothing is read).
     // What the replies teach of the radio's own forms is kept in the report too.
     virtual bool decode(const QByteArray& reply, const RigRequests& requests, quint8 toggle,
                         RigReport& report) const = 0;

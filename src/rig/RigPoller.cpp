@@ -24,6 +24,11 @@ constexpr qint64 ReopenEveryMs = 3000;
 // block) and the radio's own delay before it answers.
 constexpr qint64 LongestAnswerBytes = 80;
 constexpr qint64 RadioDelayMs = 250;
+// While the form of the radio's replies is learnt, the timer ticks at the fastest poll
+// rate, for this long at the most: a radio is followed within about half a second at any
+// rate, and one whose form is never learnt is asked at the rate chosen after that.
+constexpr int FastestTickMs = 50;
+constexpr qint64 HurryMs = 5000;
 
 const QString FrequencyError = QStringLiteral("Error Changing Frequency");
 const QString ModeError = QStringLiteral("Error Changing Mode");
@@ -76,6 +81,8 @@ void RigPoller::setRigName(const QString& rigName, const RigDriverOptions& optio
     report.learnRadioAnew(); // another radio type
     for (ReadingWatch& watch : m_watches)
         watch = {}; // it asks for other readings
+    withdrawStaleFrequency();
+    m_learning = false;
     m_pollOpen = false;
     forgetUnfinishedReply();
     m_heardBack.clear();
@@ -97,6 +104,8 @@ void RigPoller::beginPolling()
     m_ended = false;
     for (ReadingWatch& watch : m_watches)
         watch = {};
+    withdrawStaleFrequency(); // what an earlier test read
+    m_learning = false;
     m_pollOpen = false;
     m_silent = false;
     m_silentWhy.clear();
@@ -112,6 +121,45 @@ void RigPoller::tmrGetData_Timer()
     else
         readPhase();
     m_lineBusy = false;
+    paceLearning();
+}
+
+void RigPoller::setPollInterval(int ms, bool hurryWhileLearning)
+{
+    m_hurryWhileLearning = hurryWhileLearning;
+    if (m_hurrying && !hurryWhileLearning)
+        m_hurrying = false;
+    if (m_hurrying)
+        m_chosenIntervalMs = ms;
+    else
+        tmrGetData.setInterval(ms);
+}
+
+// A radio whose form is learnt from its replies (KenwoodCodec) is read only once four of
+// them agree: at the rate chosen that would take four polls, 8 s at the default rate and
+// 40 s at the slowest. So the poll asks at the fastest rate meanwhile, for HurryMs at the
+// most from when the learning began, each request still waiting for the answer to the last.
+void RigPoller::paceLearning()
+{
+    const bool learning = m_driver->usesPort() && m_driver->learnsForm(requests, report);
+    const bool began = learning && !m_learning;
+    m_learning = learning;
+    if (!m_hurryWhileLearning && !m_hurrying)
+        return;
+    const qint64 now = m_timing.nowMs();
+    if (began)
+        m_learnSinceMs = now;
+    const bool hurry = m_hurryWhileLearning && learning && now - m_learnSinceMs < HurryMs;
+    if (hurry == m_hurrying)
+        return;
+    m_hurrying = hurry;
+    if (hurry) {
+        m_chosenIntervalMs = tmrGetData.interval();
+        if (m_chosenIntervalMs > FastestTickMs)
+            tmrGetData.setInterval(FastestTickMs);
+    } else {
+        tmrGetData.setInterval(m_chosenIntervalMs);
+    }
 }
 
 void RigPoller::sendPhase()
@@ -196,6 +244,7 @@ bool RigPoller::readyToSend()
     m_portFailure.clear();
     forgetUnfinishedReply();
     report.learnRadioAnew(); // another radio may have been plugged in meanwhile
+    m_learning = false;
     return true;
 }
 
@@ -246,27 +295,33 @@ void RigPoller::takeReply(const QByteArray& reply)
     report.heard = {};
     const bool answered = m_driver->decode(reply, requests, RigRequestToggle, report);
     const RigReadings read = report.read;
-    if (m_driver->usesPort()) {
+    const bool port = m_driver->usesPort();
+    if (port) {
         m_driver->takeAnswers(reply, answered, requests, report, m_due);
         if (answered)
             m_answered = true;
-        readingsGot(bitsOf(read) | bitsOf(report.heard) | (answered ? AnyAnswer : 0u));
+        readingsGot(bitsOf(read) | bitsOf(report.heard) | (answered ? AnyAnswer : 0u), bitsOf(read));
         // A request of several commands is answered by its last reply, not its first, and
         // only by the replies it asked for: the line is free for the next request only then.
         if (m_answered && m_due.done())
             m_awaiting = false;
     }
-    // Only what these replies read goes to the log: a value kept from an earlier reply is
-    // no reading of the radio's now.
-    const bool modeRead = modeSource == ModeSource::Frequency ? read.frequency : read.mode;
-    if (modeSource == ModeSource::Frequency && read.frequency)
+    // Every reply hands the log the readings that are current, also when it read nothing
+    // itself (a frequency read a moment ago goes with the contact stored now); one that has
+    // gone unread past the span is no reading of the radio's now. The exchange files of a
+    // radio reached without the port are read whole at every tick: what they held goes.
+    const bool frequencyNow = port ? current(Frequency) : read.frequency;
+    const bool modeNow = modeSource == ModeSource::Frequency ? frequencyNow : port ? current(Mode) : read.mode;
+    if (modeSource == ModeSource::Frequency && frequencyNow)
         ModeFromFrequency(report.frequency, report.mode);
     if (replyRead)
         replyRead(reply);
     // A frequency of 0 means nothing decoded yet: handing it on would store ".000".
-    if (useFrequency && read.frequency && report.frequency > 0 && bandFreqConversion)
+    if (useFrequency && frequencyNow && report.frequency > 0 && bandFreqConversion) {
+        m_frequencyHanded = port;
         bandFreqConversion(report.frequency);
-    if (modeSource != ModeSource::DontUse && modeRead && modeSelection)
+    }
+    if (modeSource != ModeSource::DontUse && modeNow && !report.mode.isEmpty() && modeSelection)
         modeSelection(report.mode);
 }
 
@@ -313,18 +368,33 @@ QByteArray RigPoller::takeWholeReplies(const QByteArray& bytes)
     return read.left(whole);
 }
 
+// Every reading a poll asks for is counted, so that each one's currency is known; those the
+// log uses (readingsWatched) tell the radio silent.
 unsigned RigPoller::readingsAsked(quint8 toggle) const
 {
-    if (readingsWatched() == AnyAnswer)
-        return AnyAnswer;
-    return bitsOf(m_driver->readingsAsked(requests, toggle));
+    return bitsOf(m_driver->readingsAsked(requests, toggle)) | (readingsWatched() == AnyAnswer ? AnyAnswer : 0u);
 }
 
+unsigned RigPoller::readingsAskedInAll() const
+{
+    unsigned asked = 0;
+    for (const quint8 toggle : {0, 1})
+        asked |= bitsOf(m_driver->readingsAsked(requests, toggle));
+    return asked;
+}
+
+// The readings the log uses among those asked: the frequency with "Use Frequency" ticked or
+// the mode taken from it, the mode when it comes from the radio. A mode no poll asks for on
+// its own comes in the frequency's reply, which is then watched for it. Where the log uses
+// none, any answer is.
 unsigned RigPoller::readingsWatched() const
 {
-    unsigned watched = 0;
-    for (const quint8 toggle : {0, 1})
-        watched |= bitsOf(m_driver->readingsAsked(requests, toggle));
+    const unsigned asked = readingsAskedInAll();
+    const bool frequencyUsed = useFrequency || modeSource == ModeSource::Frequency;
+    const bool modeUsed = modeSource == ModeSource::Rig;
+    unsigned watched = asked & ((frequencyUsed ? Frequency : 0u) | (modeUsed ? Mode : 0u));
+    if (modeUsed && !(asked & Mode))
+        watched |= asked & Frequency;
     return watched == 0 ? AnyAnswer : watched;
 }
 
@@ -335,20 +405,43 @@ void RigPoller::pollSent(quint8 toggle)
     m_pollGot = 0;
 }
 
-void RigPoller::readingsGot(unsigned readings)
+void RigPoller::readingsGot(unsigned got, unsigned read)
 {
     const qint64 now = m_timing.nowMs();
     for (unsigned bit = 0; bit < std::size(m_watches); ++bit) {
-        if (readings & (1u << bit))
-            m_watches[bit] = {now, 0};
+        if (got & (1u << bit))
+            m_watches[bit] = {now, 0, m_watches[bit].held || (read & (1u << bit))};
     }
-    m_pollGot |= readings;
+    m_pollGot |= got;
     if (m_silent && !readingUnread()) {
         m_silent = false;
         m_silentWhy.clear();
         if (radioAnswering)
             radioAnswering();
     }
+}
+
+bool RigPoller::pastSpan(unsigned bit) const
+{
+    const ReadingWatch& watch = m_watches[bit];
+    return watch.pollsUnread >= 2 && m_timing.nowMs() - watch.lastReadMs >= SilenceMs;
+}
+
+// A mode that no poll asks for on its own is as current as the frequency it comes with.
+bool RigPoller::current(unsigned reading) const
+{
+    const unsigned bit = reading == Frequency ? 0 : 1;
+    const unsigned span = reading == Mode && !(readingsAskedInAll() & Mode) ? 0 : bit;
+    return m_watches[bit].held && !pastSpan(span);
+}
+
+void RigPoller::withdrawStaleFrequency()
+{
+    if (!m_frequencyHanded || (m_watches[0].held && !pastSpan(0)))
+        return;
+    m_frequencyHanded = false;
+    if (frequencyUnread)
+        frequencyUnread();
 }
 
 void RigPoller::pollEnded()
@@ -359,7 +452,10 @@ void RigPoller::pollEnded()
     countUnread(m_pollAsks & ~m_pollGot);
 }
 
-void RigPoller::nothingAnswered() { countUnread(readingsWatched()); }
+void RigPoller::nothingAnswered()
+{
+    countUnread(readingsAskedInAll() | (readingsWatched() == AnyAnswer ? AnyAnswer : 0u));
+}
 
 void RigPoller::countUnread(unsigned readings)
 {
@@ -374,17 +470,16 @@ void RigPoller::countUnread(unsigned readings)
     }
     if (readingUnread())
         becomeSilent(QStringLiteral("No Response from the radio on COM%1").arg(m_port.comNumber()));
+    withdrawStaleFrequency();
 }
 
 // Whether a reading watched has gone unread for SilenceMs, over two polls at least: the
 // radio is silent while one has, and answers again once none has.
 bool RigPoller::readingUnread() const
 {
-    const qint64 now = m_timing.nowMs();
     const unsigned watched = readingsWatched();
     for (unsigned bit = 0; bit < std::size(m_watches); ++bit) {
-        const ReadingWatch& watch = m_watches[bit];
-        if ((watched & (1u << bit)) && watch.pollsUnread >= 2 && now - watch.lastReadMs >= SilenceMs)
+        if ((watched & (1u << bit)) && pastSpan(bit))
             return true;
     }
     return false;
@@ -406,7 +501,12 @@ void RigPoller::portFailed(const QString& reason)
     m_lastReopenMs = m_timing.nowMs();
     forgetUnfinishedReply();
     m_awaiting = false;
+    // Nothing read before is a reading of the radio's now: whatever is on the port once it
+    // opens again is read anew.
+    for (ReadingWatch& watch : m_watches)
+        watch.held = false;
     becomeSilent(QStringLiteral("No Response: ") + reason);
+    withdrawStaleFrequency();
 }
 
 bool RigPoller::sendToRadio(const QByteArray& bytes, QString* error)

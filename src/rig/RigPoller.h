@@ -16,9 +16,15 @@
 // where the type asks for it) is read: one that goes unread for a while is reported as
 // a radio that stops answering, whatever other replies still come, and so is a port
 // that fails; the poll goes on, reopens a failed port now and then, and reports the
-// radio back once every reading is read again. Only what a reply read is handed to the
-// log. ChangeFrequency and ChangeMode tune the radio with polling held off, paced by
-// fixed pauses and drain waits.
+// radio back once every reading is read again. Only the readings the log uses are
+// watched so: one it does not use (the mode under "Don't Use") may go unread, and where
+// the log uses neither, any answer counts. Every reply hands the log each reading that
+// is current: read since the poll began, and not gone unread past that span; one that
+// has gone unread so is handed over no more, and the frequency handed over before is
+// withdrawn. While the form of the radio's replies is learnt after a start, a test or a
+// reopened port, the poll asks at its fastest rate, for a few seconds at the most.
+// ChangeFrequency and ChangeMode tune the radio with polling held off, paced by fixed
+// pauses and drain waits.
 
 #include "rig/RigBandPlan.h"
 #include "rig/RigTypes.h"
@@ -84,6 +90,15 @@ public:
     std::function<void()> radioAnswering;
     // Opens the failed port again with its settings and wake-up bytes; true when it opened.
     std::function<bool()> reopenPort;
+    // The frequency handed to the log is no reading of the radio's any more: it went
+    // unread past the span that tells the radio silent, the port failed, or the radio is
+    // tested anew.
+    std::function<void()> frequencyUnread;
+
+    // The poll's interval as chosen; while the form of the radio's replies is learnt the
+    // timer may run faster (`hurryWhileLearning`: the ticks are the timer's, not a test's).
+    void setPollInterval(int ms, bool hurryWhileLearning);
+    int pollInterval() const { return m_hurrying ? m_chosenIntervalMs : tmrGetData.interval(); }
 
     // A new test of the radio: nothing kept from an earlier one, the radio not yet silent.
     void beginPolling();
@@ -132,8 +147,18 @@ private:
     // type that reads nothing asks for any answer.
     unsigned readingsAsked(quint8 toggle) const;
     unsigned readingsWatched() const;
+    // What the polls ask for in all, as bits (none: any answer).
+    unsigned readingsAskedInAll() const;
     void pollSent(quint8 toggle);
-    void readingsGot(unsigned readings);
+    // What a read gave: `got` counts as the radio answering, `read` holds values.
+    void readingsGot(unsigned got, unsigned read);
+    // Whether a reading read since the poll began has not gone unread past the span.
+    bool current(unsigned reading) const;
+    bool pastSpan(unsigned bit) const;
+    // The frequency handed to the log is withdrawn once it is no longer current.
+    void withdrawStaleFrequency();
+    // The poll asks at its fastest rate while the radio's form is learnt.
+    void paceLearning();
     // The poll sent last is over: each reading it asked for and did not get counts a poll
     // unread. With nothing sent, every reading watched does.
     void pollEnded();
@@ -169,6 +194,7 @@ private:
     struct ReadingWatch {
         qint64 lastReadMs = -1;
         int pollsUnread = 0;
+        bool held = false; // a value read since the poll began
     };
     ReadingWatch m_watches[3];
     bool m_pollOpen = false; // a request went out and its poll has not been counted yet
@@ -176,6 +202,12 @@ private:
     unsigned m_pollGot = 0;
     bool m_silent = false;
     QString m_silentWhy;
+    bool m_frequencyHanded = false; // a frequency went to the log and was not withdrawn
+    bool m_learning = false;        // the radio's form was being learnt at the last tick
+    qint64 m_learnSinceMs = 0;
+    bool m_hurrying = false;        // the timer runs at the fastest rate meanwhile
+    bool m_hurryWhileLearning = false;
+    int m_chosenIntervalMs = 1000;
     QString m_portFailure; // why the port failed, until it opens again
     qint64 m_lastReopenMs = 0;
 };

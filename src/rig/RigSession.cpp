@@ -34,6 +34,7 @@ RigPoller& RigSession::poller()
         endSilence();
     };
     m_poller->reopenPort = [this] { return openPortQuietly(); };
+    m_poller->frequencyUnread = [this] { Q_EMIT frequencyUnread(); };
     m_poller->setRigName(m_settings.RigName);
     applySettings();
     return *m_poller;
@@ -131,9 +132,9 @@ bool RigSession::startPolling()
         stopPolling(); // no poll of a port that did not open
         return false;
     }
+    // An unknown rate leaves the interval as it was.
+    poll.setPollInterval(pollIntervalMs(m_settings.RigPollRate).value_or(poll.pollInterval()), true);
     poll.tmrGetData_Timer();
-    if (const auto interval = pollIntervalMs(m_settings.RigPollRate))
-        poll.tmrGetData.setInterval(*interval);
     poll.tmrGetData.start();
     return true;
 }
@@ -147,7 +148,7 @@ void RigSession::stopPolling()
 void RigSession::setPollInterval(int ms)
 {
     RigPoller& poll = poller();
-    poll.tmrGetData.setInterval(ms);
+    poll.setPollInterval(ms, false);
     if (poll.polling())
         poll.tmrGetData.start();
 }

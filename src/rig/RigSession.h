@@ -68,9 +68,11 @@ public:
     // False, the poll stopped, otherwise.
     bool startPolling();
     void stopPolling();
-    // The poll's timer runs at this interval from now on (tests drive the ticks).
+    // The poll's timer runs at this interval from now on, never faster (tests drive the
+    // ticks).
     void setPollInterval(int ms);
-    int pollInterval() { return poller().tmrGetData.interval(); }
+    // The interval chosen, which the timer runs at once the radio's form is learnt.
+    int pollInterval() { return poller().pollInterval(); }
     // One tick of the poll, as the timer's.
     void tick();
     // "End Test": the poll stops and the port closes.
@@ -102,6 +104,8 @@ Q_SIGNALS:
     // Frequency and mode to hand to the log, as the settings ask.
     void frequencyRead(float mhz);
     void modeRead(const QString& mode);
+    // The frequency handed over is no reading of the radio's any more.
+    void frequencyUnread();
     // A tuning command failed (title, text).
     void failed(const QString& title, const QString& text);
     // The radio stopped answering or lost its port, and why; and when it answers again.

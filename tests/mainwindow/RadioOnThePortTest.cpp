@@ -263,9 +263,8 @@ TEST_F(RadioOnThePort, AKenwoodWhoseFrequencyGoesUnreadIsToldSilent)
     EXPECT_EQ(rig.lblFreq->text(), "14.07400 stale");
     EXPECT_EQ(rig.lblMode->text(), "No Response");
     EXPECT_EQ(state().station.CurrentBand, "20") << "no frequency of the radio's read";
-    const QByteArray first = logAContact(w, QStringLiteral("W5ABD"));
-    EXPECT_TRUE(first == "14.074" || first.isEmpty()) << first.toStdString();
-    EXPECT_EQ(logAContact(w, QStringLiteral("W5ABE")), "") << "a frequency unread goes with no contact";
+    EXPECT_EQ(logAContact(w, QStringLiteral("W5ABD")), "") << "a frequency unread goes with no contact";
+    EXPECT_EQ(logAContact(w, QStringLiteral("W5ABE")), "");
     EXPECT_FALSE(radio.damaged.empty());
 
     radio.damage({});
@@ -273,6 +272,34 @@ TEST_F(RadioOnThePort, AKenwoodWhoseFrequencyGoesUnreadIsToldSilent)
     EXPECT_TRUE(QTest::qWaitFor([&] { return w.lblDialog->text().isEmpty(); }, 2000)) << w.lblDialog->text().toStdString();
     EXPECT_EQ(rig.lblFreq->text(), "7.03000");
     EXPECT_TRUE(logAContact(w, QStringLiteral("W5ABF")).startsWith("7.03"));
+}
+
+// A Kenwood whose frequency answers come garbled while its mode answers come whole: every
+// reply hands the log the frequency read last while that is not older than the span, so
+// the contact typed right after another carries it too, though no frequency was read
+// between the two.
+TEST_F(RadioOnThePort, TwoContactsTypedWhileTheFrequencyGoesUnreadBothCarryIt)
+{
+    Outfrm& w = openFollowingKenwood();
+    FakeRadio::Damage garbled;
+    garbled.harms = {FakeRadio::Harm::Replace};
+    garbled.replacements = "x";
+    garbled.mayLand = [](FakeRadio::Harm, const QByteArray& answer, qsizetype at) {
+        return answer.startsWith("FA") && at == 6;
+    };
+    garbled.hits = [](qsizetype) { return true; };
+    radio.damage(garbled);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !radio.damaged.empty(); }, 2000));
+    QElapsedTimer sinceWhole;
+    sinceWhole.start();
+    EXPECT_EQ(logAContact(w, QStringLiteral("K5AA")), "14.074");
+    // The next call typed as a mode answer comes, the frequency's still garbled.
+    const size_t damaged = radio.damaged.size();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return radio.damaged.size() > damaged && !state().RigFrequencyText.isEmpty(); },
+                                2000));
+    EXPECT_EQ(logAContact(w, QStringLiteral("K5AB")), "14.074");
+    EXPECT_LT(sinceWhole.elapsed(), 2500) << "within the span";
+    EXPECT_TRUE(w.lblDialog->text().isEmpty()) << w.lblDialog->text().toStdString();
 }
 
 TEST_F(RadioOnThePort, OrionIsWokenPolledAndTuned)
@@ -400,13 +427,17 @@ TEST_F(RadioOnThePort, ARadioThatGoesSilentIsShownAndComesBack)
     radio.silent = true;
     QElapsedTimer silentFor;
     silentFor.start();
+    // A request that goes unanswered: no answer is on its way any more.
+    const size_t unanswered = radio.commands.size();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return radio.commands.size() > unanswered; }, 2000));
+    EXPECT_EQ(logAContact(w, QStringLiteral("K5DEA")), "14.074") << "read a moment ago: it goes with the next contact";
+    EXPECT_EQ(logAContact(w, QStringLiteral("K5DEB")), "") << "and, no reply since, with no other";
     ASSERT_TRUE(QTest::qWaitFor([&] { return w.lblDialog->text() == "No Response from the radio on COM1"; }, 8000));
     EXPECT_LT(silentFor.elapsed(), 5000);
     EXPECT_EQ(rig.lblFreq->text(), "14.07400 stale");
     EXPECT_EQ(rig.lblMode->text(), "No Response");
     EXPECT_TRUE(app->rigSession().polling());
-    EXPECT_EQ(logAContact(w, QStringLiteral("K5DEF")), "14.074") << "the last frequency read goes with the next contact";
-    EXPECT_EQ(logAContact(w, QStringLiteral("K5DEG")), "") << "and with none after it";
+    EXPECT_EQ(logAContact(w, QStringLiteral("K5DEF")), "") << "a frequency gone unread goes with no contact";
     const size_t asked = radio.commands.size();
     ASSERT_TRUE(QTest::qWaitFor([&] { return radio.commands.size() > asked + 2; }, 2000)) << "the poll keeps asking";
 

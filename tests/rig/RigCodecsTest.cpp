@@ -168,9 +168,9 @@ std::vector<T> then(std::vector<T> first, const std::type_identity_t<std::vector
     return first;
 }
 
-// Each radio answers "IF;" at its own length: the newer radios' 38 characters are read at
-// once, a form of another length once four replies in a row agree with it. The frequency
-// always, the mode and the VFO where the reply reaches offsets 29 and 30.
+// Each radio answers "IF;" at its own length, which is read once four replies agree with
+// it, the newer radios' 38 characters as any other. The frequency always, the mode and the
+// VFO where the reply reaches offsets 29 and 30.
 TEST(KenwoodCodec, TheInformationReplyIsReadAtTheRadiosOwnLength)
 {
     const struct {
@@ -183,7 +183,7 @@ TEST(KenwoodCodec, TheInformationReplyIsReadAtTheRadiosOwnLength)
         const QByteArray reply = FakeRadio::informationReply(14074000, '3', '1', row.length);
         ASSERT_EQ(reply.size(), row.length);
         RigReport report = earlier();
-        std::vector<bool> read(Agreeing, row.length == 38);
+        std::vector<bool> read(Agreeing, false);
         read.back() = true;
         EXPECT_EQ(readInTurn(times(reply, Agreeing), report), read);
         EXPECT_FLOAT_EQ(report.frequency, 14.074f);
@@ -210,11 +210,13 @@ TEST(KenwoodCodec, TheModeIsReadAsTheRadioNamesIt)
         const char* mode = digit == '3' || digit == '7' ? "CW" : "PH";
         const QByteArray information = FakeRadio::informationReply(14074000, digit, '1');
         RigReport two = earlier();
-        EXPECT_TRUE(kenwoodTwo->decode(information, kenwood2, 0, two));
+        for (int i = 0; i < Agreeing; ++i)
+            EXPECT_TRUE(kenwoodTwo->decode(information, kenwood2, 0, two));
         EXPECT_EQ(two.mode, QLatin1String(mode)) << "Kenwood 2";
 
         RigReport one = earlier();
-        EXPECT_TRUE(kenwood->decode(information, informationAndMode, 0, one));
+        for (int i = 0; i < Agreeing; ++i)
+            EXPECT_TRUE(kenwood->decode(information, informationAndMode, 0, one));
         EXPECT_EQ(one.mode, "XX") << "the information reply leaves the mode to the mode reply";
         EXPECT_EQ(one.kenwoodVfoCode, 1);
         EXPECT_TRUE(kenwood->decode(information + "MD" + digit + ';', informationAndMode, 0, one));
@@ -227,8 +229,9 @@ TEST(KenwoodCodec, TheModeIsReadAsTheRadioNamesIt)
     }
     // Asked the information reply alone, the Kenwood reads its mode from it.
     RigReport alone = earlier();
-    EXPECT_TRUE(kenwood->decode(FakeRadio::informationReply(14074000, '7', '1'),
-                                {QStringLiteral("IF;"), QString()}, 0, alone));
+    for (int i = 0; i < Agreeing; ++i)
+        EXPECT_TRUE(kenwood->decode(FakeRadio::informationReply(14074000, '7', '1'),
+                                    {QStringLiteral("IF;"), QString()}, 0, alone));
     EXPECT_EQ(alone.mode, "CW");
     EXPECT_TRUE(asksModeReply(informationAndMode));
     EXPECT_TRUE(asksModeReply({QStringLiteral("IF;MD;"), QString()}));
@@ -287,13 +290,14 @@ TEST(KenwoodCodec, AnInformationReplyOfAnotherFormChangesNothing)
 // the run of digits before the mode (offsets 19 to 28 of a 38-character reply) leaves replies
 // of 37 characters whose fields are all of the same kinds: damaged alike, they agree with
 // one another, and read as the radio's they would give the VFO digit for the mode and the
-// next field for the VFO. So a form other than the newer radios' is taken only once four of
+// next field for the VFO. And a byte added before the mode of an older radio's reply makes
+// one that looks like the newer radios'. So a form, theirs too, is taken only once four of
 // the last five replies have it: one more than the longest burst of RF on the damaged-line
 // test's line (three answers, each of which may lose such a byte), and few enough that a
-// line damaging one answer in four still teaches the radio's own. Once known, a form is
-// replaced by no run of other replies, however long; only the newer radios' form takes over
-// from a shorter form learnt wrongly at the start, and only with that same agreement: a
-// byte added before the mode of an older radio's reply makes one that looks like it.
+// line damaging one answer in four still teaches the radio's own; a shorter form only while
+// none of the five has the newer radios' form. Once known, a form is replaced by no run of
+// other replies, however long; only the newer radios' form takes over from a shorter form
+// learnt wrongly at the start, and only with that same agreement.
 TEST(KenwoodCodec, TheRadiosFormIsLearntFromRepliesThatAgreeAndNeverFromDamage)
 {
     const QByteArray usual = FakeRadio::informationReply(14074000, '3', '1');
@@ -305,23 +309,28 @@ TEST(KenwoodCodec, TheRadiosFormIsLearntFromRepliesThatAgreeAndNeverFromDamage)
     const QByteArray reply29 = FakeRadio::informationReply(14074000, '3', '1', 29);
     const auto none = [](int n) { return std::vector<bool>(size_t(n), false); };
     const auto all = [](int n) { return std::vector<bool>(size_t(n), true); };
+    const std::vector<bool> learnt = then(none(Agreeing - 1), {true});
     const struct {
         const char* name;
         std::vector<QByteArray> replies;
         std::vector<bool> read;
     } rows[] = {
-        {"a newer radio's first reply lost a byte", {lostByte, usual, lostByte, usual}, {false, true, false, true}},
-        {"its first two and then every second lost a byte before the mode, each elsewhere",
-         {lostAt(19), lostAt(28), usual, lostAt(24), usual, lostAt(21), usual},
-         {false, false, true, false, true, false, true}},
-        {"its first three lost a byte before the mode", then(times(lostByte, 3), {usual, lostByte, usual}),
-         {false, false, false, true, false, true}},
+        {"a newer radio's first reply lost a byte", then(times(lostByte, 1), then(times(usual, 4), {lostByte, usual})),
+         {false, false, false, false, true, false, true}},
+        {"its first two and then every second lost a byte before the mode, each elsewhere: the replies never "
+         "agree",
+         {lostAt(19), lostAt(28), usual, lostAt(24), usual, lostAt(21), usual, lostAt(27), usual}, none(9)},
+        {"its first three lost a byte before the mode, and a fourth with one whole among them",
+         then(times(lostByte, 3), {usual, lostByte, usual, usual, usual}),
+         {false, false, false, false, false, false, false, true}},
         {"a burst longer than any teaches the damaged form, and four whole replies of five take over",
          then(times(lostByte, Agreeing), then(times(usual, 3), {lostByte, usual, usual})),
          {false, false, false, true, false, false, false, true, true, true}},
         {"one reply in four lost a byte, from the first",
          {lostByte, usual, usual, usual, lostByte, usual, usual, usual, lostByte, usual},
-         {false, true, true, true, false, true, true, true, false, true}},
+         {false, false, false, false, false, true, true, true, false, true}},
+        {"an older radio's first reply gained a digit before the mode, the newer radios' form: never read",
+         then(times(added37, 1), times(reply37, 7)), then(none(5), all(3))},
         {"an older radio's reply in four lost a byte, from the first",
          {lost37, reply37, reply37, reply37, lost37, reply37, reply37, reply37, lost37, reply37},
          {false, false, false, false, false, true, true, true, false, true}},
@@ -329,9 +338,9 @@ TEST(KenwoodCodec, TheRadiosFormIsLearntFromRepliesThatAgreeAndNeverFromDamage)
          then(times(reply37, Agreeing), {added37, reply37, reply37, added37, reply37}),
          then(then(none(Agreeing - 1), {true}), {false, true, true, false, true})},
         {"a line that damages every reply after the radio's own, however long",
-         then(times(usual, 1), then(times(lostByte, 60), {usual})), then(all(1), then(none(60), {true}))},
-        {"another radio's form after the radio's own, however long", then(times(usual, 1), times(reply37, 60)),
-         then(all(1), none(60))},
+         then(times(usual, Agreeing), then(times(lostByte, 60), {usual})), then(learnt, then(none(60), {true}))},
+        {"another radio's form after the radio's own, however long", then(times(usual, Agreeing), times(reply37, 60)),
+         then(learnt, none(60))},
         {"two forms that do not agree", {reply37, reply29, reply37, reply29, reply37, reply37, reply37},
          {false, false, false, false, false, false, true}},
         {"a form learnt is not replaced by another short one", then(times(reply29, Agreeing), times(reply37, 10)),
@@ -339,9 +348,9 @@ TEST(KenwoodCodec, TheRadiosFormIsLearntFromRepliesThatAgreeAndNeverFromDamage)
         {"the newer radios' form takes over from a short one once four replies of five agree",
          then(times(reply29, Agreeing), {usual, reply29, usual, usual, usual, usual}),
          then(then(none(Agreeing - 1), {true}), {false, true, false, false, true, true})},
-        {"once the newer radios' form is known, a short one never", then(times(usual, 1), times(reply29, 10)),
-         then(all(1), none(10))},
-        {"read from the start", times(usual, 3), all(3)},
+        {"once the newer radios' form is known, a short one never", then(times(usual, Agreeing), times(reply29, 10)),
+         then(learnt, none(10))},
+        {"read from the fourth, as every form", times(usual, 6), then(learnt, all(2))},
     };
     for (const auto& row : rows) {
         SCOPED_TRACE(row.name);
@@ -355,7 +364,7 @@ TEST(KenwoodCodec, TheRadiosFormIsLearntFromRepliesThatAgreeAndNeverFromDamage)
                 vfos.push_back(report.kenwoodVfoCode);
         }
         EXPECT_EQ(read, row.read);
-        if (row.replies.front() == usual || row.replies.front().size() == 37) {
+        if (!vfos.empty() && (row.replies.front() == usual || row.replies.front().size() == 37)) {
             EXPECT_EQ(vfos.back(), 1) << "VFO B, as the radio's own reply says";
         }
     }
@@ -828,7 +837,7 @@ TEST(RigDriver, WholeRepliesAndAnswers)
         {"Kenwood", 1, "FA00014074000;M", 14, true},
         {"Kenwood", 1, "MD3;FA000140", 4, true},
         {"Kenwood", 1, "FA0001407", 0, false},
-        {"Kenwood", 1, "?;", 2, false},
+        {"Kenwood", 1, "?;", 2, true}, // refused: the radio answers, nothing read
         {"Kenwood 2", 1, "IF00014074000     +0000", 0, false},
         {"Yaesu FTdx9000", 0, "MD03;FA", 5, true},
         {"Ten Tec Orion", 1, "@AF14074000\r@RM", 12, true},

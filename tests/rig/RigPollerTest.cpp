@@ -26,6 +26,7 @@ protected:
         poller.showError = [this](const QString& title, const QString& text) { errors.push_back(title + ": " + text); };
         poller.radioSilent = [this](const QString& why) { silences.push_back(why); };
         poller.radioAnswering = [this] { ++answeredAgain; };
+        poller.frequencyUnread = [this] { ++withdrawn; };
         poller.reopenPort = [this] {
             ++reopenings;
             return port.open();
@@ -62,9 +63,10 @@ protected:
     std::vector<QString> silences;
     int answeredAgain = 0;
     int reopenings = 0;
+    int withdrawn = 0; // frequencies taken back from the log
 };
 
-TEST_F(RigPolling, SendThenReadAndHandOverEveryReply)
+TEST_F(RigPolling, SendThenReadAndHandOverTheCurrentReadingsAtEveryReply)
 {
     poll("FA00014074000;MD3;");
     EXPECT_EQ(port.written, "FA;MD;");
@@ -74,15 +76,16 @@ TEST_F(RigPolling, SendThenReadAndHandOverEveryReply)
     poll("FA00014074000;MD3;");
     EXPECT_EQ(frequencies.size(), 2u) << "each reading goes over, unchanged as it is";
     poll("garbage;");
-    EXPECT_EQ(frequencies.size(), 2u) << "a reply that read nothing hands nothing over: the last values are no "
-                                         "reading of the radio's now";
-    EXPECT_EQ(modes.size(), 2u);
+    EXPECT_EQ(frequencies.size(), 3u) << "a reply that read nothing hands over the readings still current";
+    EXPECT_EQ(modes.size(), 3u);
     poll("MD2;");
-    EXPECT_EQ(frequencies.size(), 2u) << "a reply hands over only what it read";
+    EXPECT_EQ(frequencies.size(), 4u);
+    EXPECT_FLOAT_EQ(frequencies.back(), 14.074f);
     EXPECT_EQ(modes.back(), "PH");
     poll("");
-    EXPECT_EQ(frequencies.size(), 2u) << "no reply, nothing handed over";
+    EXPECT_EQ(frequencies.size(), 4u) << "no reply, nothing handed over";
     EXPECT_EQ(poller.RigPollPhase, 0);
+    EXPECT_EQ(withdrawn, 0);
 }
 
 TEST_F(RigPolling, NoFrequencyIsHandedOverUntilOneDecodes)
@@ -249,7 +252,8 @@ TEST_F(RigPolling, AnAnswerIsReadAsItArrives)
     EXPECT_EQ(frequencies.size(), 2u) << "nothing is read while the poll is stopped";
 }
 
-// A reply cut anywhere by the read tick is read whole at the next read, with its rest.
+// A reply cut anywhere by the read tick is read whole at the next read, with its rest (the
+// information reply once three before it taught its form).
 TEST_F(RigPolling, RepliesCutAtAnyByteAreReadWhole)
 {
     const struct {
@@ -258,9 +262,11 @@ TEST_F(RigPolling, RepliesCutAtAnyByteAreReadWhole)
         QByteArray replies;
         float frequency;
         const char* mode;
+        QByteArray before = {};
     } rows[] = {
         {"Kenwood", {QStringLiteral("FA;"), QStringLiteral("MD;")}, "FA00007030000;MD3;", 7.03f, "CW"},
-        {"Kenwood 2", {QStringLiteral("IF;"), {}}, "IF00021074000     +000000000020000000;", 21.074f, "PH"},
+        {"Kenwood 2", {QStringLiteral("IF;"), {}}, "IF00021074000     +000000000020000000;", 21.074f, "PH",
+         "IF00014074000     +000000000030000000;"},
         {"Ten Tec Orion", {QStringLiteral("?AF"), QStringLiteral("?RMM")}, "@AF 7030000\r@RMM3\r", 7.03f, "CW"},
         // The echo of the request on the line, then the answers to both questions.
         {"Icom", {QStringLiteral("FE FE 64 E0 03 FD"), QStringLiteral("FE FE 64 E0 04 FD")},
@@ -275,6 +281,8 @@ TEST_F(RigPolling, RepliesCutAtAnyByteAreReadWhole)
             poller.setRigName(QLatin1String(row.rig));
             poller.requests = row.requests;
             poller.report = {};
+            for (int n = 0; n < 3 && !row.before.isEmpty(); ++n)
+                poll(row.before);
             poll(row.replies.left(cut));
             poll(row.replies.mid(cut));
             EXPECT_FLOAT_EQ(poller.report.frequency, row.frequency);
@@ -422,9 +430,9 @@ TEST_F(RigPolling, DamagedRepliesChangeNothing)
 }
 
 // The information reply at each radio's own length, on the poll: what a poll hands over
-// after each answer. A radio of another length than the newer radios' 38 characters is
-// followed once four of its last five answers agree; an answer that lost a byte hands
-// nothing over, in CW or wherever the radio is.
+// after each answer. A radio is followed once four of its last five answers agree, the
+// newer radios' 38 characters as any other; an answer that lost a byte reads nothing and
+// hands over what is still current, in CW or wherever the radio is.
 TEST_F(RigPolling, InformationRepliesAtTheRadiosOwnLength)
 {
     const auto reply = [](qint64 hertz, char mode, int length) {
@@ -450,23 +458,29 @@ TEST_F(RigPolling, InformationRepliesAtTheRadiosOwnLength)
         {"a 38-character radio in CW whose answers lose a byte",
          "Kenwood 2",
          kenwood2,
-         {cw38, lost(cw38, 20), lost(cw38, 6), lost(cw38, 33), cw38},
-         {14.074f, 14.074f},
-         {"CW", "CW"}},
+         then(times(cw38, 4), {lost(cw38, 20), lost(cw38, 6), lost(cw38, 33), cw38}),
+         std::vector<float>(5, 14.074f),
+         std::vector<QString>(5, "CW")},
+        {"a 38-character radio whose first answer lost a byte",
+         "Kenwood 2",
+         kenwood2,
+         then({lost(cw38, 20)}, times(cw38, 4)),
+         {14.074f},
+         {"CW"}},
         {"a 29-character radio that moves",
          "Kenwood 2",
          kenwood2,
          then(times(reply(14074000, '3', 29), 4),
               {reply(7030000, '2', 29), lost(reply(7030000, '2', 29), 6), reply(21025000, '2', 29)}),
-         {14.074f, 7.03f, 21.025f},
+         {14.074f, 7.03f, 7.03f, 21.025f},
          {}},
         {"a 37-character radio with a byte added before the mode of one answer, then moving",
          "Kenwood 2",
          kenwood2,
          then(times(reply(14074000, '3', 37), 4),
               {added(reply(14074000, '3', 37), 22), reply(14074000, '3', 37), reply(7030000, '1', 37)}),
-         {14.074f, 14.074f, 7.03f},
-         {"CW", "CW", "PH"}},
+         {14.074f, 14.074f, 14.074f, 7.03f},
+         {"CW", "CW", "CW", "PH"}},
         {"a 37-character radio that moves, its first answer a byte short",
          "Kenwood 2",
          kenwood2,
@@ -516,13 +530,14 @@ TEST_F(RigPolling, ALineThatDamagesOneAnswerInFourIsFollowed)
                 EXPECT_FALSE(frequencies.empty()) << "not read by the sixth answer";
             }
         }
-        // Read from the sixth answer, each whole one: three before the move, six after it.
-        std::vector<float> expected = {14.074f, 14.074f, 14.074f};
-        expected.insert(expected.end(), 6, 7.03f);
+        // Read from the sixth answer; each answer after it hands over what is current: the
+        // damaged one as the radio moved (the ninth) what was read before it.
+        std::vector<float> expected = {14.074f, 14.074f, 14.074f, 14.074f};
+        expected.insert(expected.end(), 7, 7.03f);
         EXPECT_EQ(frequencies, expected);
         if (length >= 31) {
-            std::vector<QString> modes_ = {"CW", "CW", "CW"};
-            modes_.insert(modes_.end(), 6, QStringLiteral("PH"));
+            std::vector<QString> modes_ = {"CW", "CW", "CW", "CW"};
+            modes_.insert(modes_.end(), 7, QStringLiteral("PH"));
             EXPECT_EQ(modes, modes_);
         } else {
             EXPECT_TRUE(modes.empty()) << "a 29-character reply carries no mode";
@@ -532,10 +547,11 @@ TEST_F(RigPolling, ALineThatDamagesOneAnswerInFourIsFollowed)
 }
 
 // A radio counts as answering only while each reading its poll asks for is read. The radio
-// moves to 7.030 MHz LSB once three polls came whole, and from then on one of its readings
-// goes unread while the other still comes: the log is never handed the reading that went
-// unread, the radio is told silent within 3 s and a poll of its last reading, and read
-// again once its replies come whole.
+// moves to 7.030 MHz LSB once four polls came whole, and from then on one of its readings
+// goes unread while the other still comes: the log is handed the reading that went unread
+// (as it was last read) only until the radio is told silent, within 3 s and a poll of its
+// last reading, and a frequency so gone is taken back; the radio is read again once its
+// replies come whole.
 TEST_F(RigPolling, ARadioWhoseReadingGoesUnreadIsToldSilent)
 {
     const QByteArray before = FakeRadio::informationReply(14074000, '3', '0');
@@ -552,16 +568,17 @@ TEST_F(RigPolling, ARadioWhoseReadingGoesUnreadIsToldSilent)
         QByteArray whole, unread, again; // again: empty where only a new test reads the radio
         std::vector<float> frequencies;  // handed over while one reading went unread
         std::vector<QString> modes;
+        bool frequencyUnread;
     } rows[] = {
         {"IF and MD, every information answer a byte short before the mode", "Kenwood", ifAndMd, before + "MD3;",
-         lost + "MD1;", after + "MD1;", {}, {"PH"}},
+         lost + "MD1;", after + "MD1;", {14.074f}, {"PH"}, true},
         {"IF and MD, a radio of another length put on the open port", "Kenwood", ifAndMd, before + "MD3;",
-         older + "MD1;", {}, {}, {"PH"}},
+         older + "MD1;", {}, {14.074f}, {"PH"}, true},
         {"FA and MD, every mode answer garbled", "Elecraft", faAndMd, "FA00014074000;MD3;", "FA00007030000;MDx;",
-         "FA00007030000;MD1;", {7.03f}, {}},
+         "FA00007030000;MD1;", {7.03f}, {"CW"}, false},
         {"the information reply's form never learnt, every second answer a byte short", "Kenwood 2",
          {QStringLiteral("IF;"), {}}, QByteArray(older32).remove(22, 1) + older32,
-         QByteArray(older32).remove(22, 1) + older32, {}, {}, {}},
+         QByteArray(older32).remove(22, 1) + older32, {}, {}, {}, false},
     };
     const qint64 pollMs = poller.answerTimeMs(6);
     for (const auto& row : rows) {
@@ -569,7 +586,8 @@ TEST_F(RigPolling, ARadioWhoseReadingGoesUnreadIsToldSilent)
         startOver(row.rig, row.requests);
         silences.clear();
         answeredAgain = 0;
-        for (int n = 0; n < 3; ++n) {
+        withdrawn = 0;
+        for (int n = 0; n < 4; ++n) {
             poll(row.whole);
             clockMs += pollMs;
         }
@@ -578,15 +596,21 @@ TEST_F(RigPolling, ARadioWhoseReadingGoesUnreadIsToldSilent)
         frequencies.clear();
         modes.clear();
         qint64 toldMs = -1;
+        size_t handedWhenTold = 0;
         for (int n = 0; n < 30; ++n) {
             poll(row.unread);
-            if (toldMs < 0 && !silences.empty())
+            if (toldMs < 0 && !silences.empty()) {
                 toldMs = clockMs;
+                handedWhenTold = row.frequencyUnread ? frequencies.size() : modes.size();
+            }
             clockMs += pollMs;
         }
         EXPECT_EQ(silences, std::vector<QString>{"No Response from the radio on COM1"});
         EXPECT_LE(toldMs - lastWholeMs, 3000 + 2 * pollMs) << "told within the span";
         EXPECT_TRUE(poller.silent());
+        EXPECT_EQ(row.frequencyUnread ? frequencies.size() : modes.size(), handedWhenTold)
+            << "the reading gone unread is handed over no more once the radio is told silent";
+        EXPECT_EQ(withdrawn, row.frequencyUnread ? 1 : 0);
         std::vector<float> handed = frequencies;
         handed.erase(std::unique(handed.begin(), handed.end()), handed.end());
         std::vector<QString> modesHanded = modes;
@@ -607,10 +631,11 @@ TEST_F(RigPolling, ARadioWhoseReadingGoesUnreadIsToldSilent)
 }
 
 // A radio in CW on VFO B whose answers lose a byte before the mode (offsets 19 to 28), on a
-// line that damages its first two answers and then every second one, or every answer for a
-// minute once it has answered whole: the log is never handed phone, the VFO stays B (a
-// spot tunes FB), a line that damages everything is shown as a radio that does not answer,
-// and the radio's whole answers are read again once the line recovers.
+// line that damages its first two answers and then every fourth, or every second one, or
+// every answer for a minute once its form is learnt: the log is never handed phone, the VFO
+// stays B (a spot tunes FB), a line that damages everything (or too much for the replies
+// to agree) is shown as a radio that does not answer, and the radio's whole answers are
+// read again once the line recovers.
 TEST_F(RigPolling, ALineThatDamagesTheInformationReplyAlikeTeachesNothing)
 {
     const QByteArray whole = FakeRadio::informationReply(14074000, '3', '1');
@@ -618,11 +643,14 @@ TEST_F(RigPolling, ALineThatDamagesTheInformationReplyAlikeTeachesNothing)
         const char* name;
         std::function<bool(int answer)> damaged;
         bool silent;
+        bool learnt;
     } rows[] = {
-        {"the first two answers, then every second", [](int n) { return n < 2 || n % 2 == 1; }, false},
-        {"every answer for a minute after three whole", [](int n) { return n >= 3 && n < 3 + 120; }, true},
+        {"the first two answers, then every fourth", [](int n) { return n < 2 || n % 4 == 3; }, false, true},
+        {"the first two answers, then every second: the replies never agree",
+         [](int n) { return n < 2 || n % 2 == 1; }, true, false},
+        {"every answer for a minute after four whole", [](int n) { return n >= 4 && n < 4 + 120; }, true, true},
     };
-    constexpr int Answers = 3 + 120 + 4;
+    constexpr int Answers = 4 + 120 + 4;
     for (const auto& row : rows) {
         SCOPED_TRACE(row.name);
         startOver("Kenwood 2", {QStringLiteral("IF;"), {}});
@@ -637,16 +665,18 @@ TEST_F(RigPolling, ALineThatDamagesTheInformationReplyAlikeTeachesNothing)
             vfos.push_back(poller.report.kenwoodVfoCode);
             clockMs += std::max<qint64>(500, poller.answerTimeMs(3)); // a poll every 500 ms
         }
-        int whole = 0;
-        for (int n = 0; n < Answers; ++n)
-            whole += row.damaged(n) ? 0 : 1;
-        EXPECT_EQ(modes, std::vector<QString>(size_t(whole), QStringLiteral("CW"))) << "each whole answer, in CW";
+        EXPECT_EQ(modes.empty(), !row.learnt);
+        EXPECT_TRUE(std::all_of(modes.begin(), modes.end(), [](const QString& m) { return m == "CW"; }));
         EXPECT_TRUE(std::all_of(frequencies.begin(), frequencies.end(), [](float f) { return f == 14.074f; }));
         EXPECT_TRUE(std::all_of(vfos.begin(), vfos.end(), [](quint8 v) { return v == 10 || v == 1; }));
-        EXPECT_EQ(poller.driver().frequencyCommand(21.025f, poller.requests, poller.report), "FB00021025000;");
+        EXPECT_EQ(poller.driver().frequencyCommand(21.025f, poller.requests, poller.report),
+                  row.learnt ? "FB00021025000;" : "FA00021025000;");
         EXPECT_EQ(silences.size(), row.silent ? 1u : 0u);
-        EXPECT_EQ(answeredAgain, row.silent ? 1 : 0) << "the whole answers read again";
-        EXPECT_EQ(poller.report.informationForm.fields.size(), 24) << "the radio's own form";
+        EXPECT_EQ(answeredAgain, row.silent && row.learnt ? 1 : 0) << "the whole answers read again";
+        EXPECT_EQ(poller.report.informationForm.known, row.learnt);
+        if (row.learnt) {
+            EXPECT_EQ(poller.report.informationForm.fields.size(), 24) << "the radio's own form";
+        }
     }
 }
 
@@ -675,7 +705,8 @@ TEST_F(RigPolling, ARadioWhoseFormIsStillLearntIsNotSilent)
 TEST_F(RigPolling, ARadioSwappedOnTheOpenPortIsReadAfterTest)
 {
     startOver("Kenwood 2", {QStringLiteral("IF;"), {}});
-    poll(FakeRadio::informationReply(14074000, '3', '1'));
+    for (int answer = 0; answer < 4; ++answer)
+        poll(FakeRadio::informationReply(14074000, '3', '1'));
     for (int answer = 0; answer < 10; ++answer) {
         clockMs += 500;
         poll(FakeRadio::informationReply(7030000, '2', '0', 29));
@@ -689,6 +720,198 @@ TEST_F(RigPolling, ARadioSwappedOnTheOpenPortIsReadAfterTest)
         poll(FakeRadio::informationReply(7030000, '2', '0', 29));
     }
     EXPECT_FLOAT_EQ(frequencies.back(), 7.03f);
+}
+
+// Noise adds a byte as easily as it drops one. A digit, a blank or a sign added at any place
+// of any one of the first five answers after a start, a "Test" or a port opened again is
+// never read, whatever the radio's length: an older radio's reply with a byte added may
+// have the newer radios' length with digits where their mode and VFO are, and read, it
+// would slide the frequency and mode by a place. The radio's own form is learnt all the
+// same and the radio followed as it moves, its VFO known.
+TEST_F(RigPolling, NoReplyIsReadBeforeTheRadiosRepliesAgree)
+{
+    enum class Begin { Start, Test, Reopen };
+    const RigRequests kenwood2{QStringLiteral("IF;"), {}};
+    int cases = 0;
+    for (const int length : {38, 37, 32, 29}) {
+        const QByteArray radio = FakeRadio::informationReply(14074000, '3', '1', length);
+        const QByteArray moved = FakeRadio::informationReply(7030000, '1', '1', length);
+        const bool withMode = length > 29;
+        const bool withVfo = length > 30;
+        for (const Begin begin : {Begin::Start, Begin::Test, Begin::Reopen}) {
+            for (int damagedAnswer = 0; damagedAnswer < 5; ++damagedAnswer) {
+                for (qsizetype at = 2; at < length - 1; ++at) {
+                    for (const char added : {'2', ' ', '+'}) {
+                        SCOPED_TRACE(testing::Message() << length << " characters, answer " << damagedAnswer
+                                                        << " gaining '" << added << "' at " << at << ", begun by "
+                                                        << int(begin));
+                        ++cases;
+                        startOver("Kenwood 2", kenwood2);
+                        if (begin != Begin::Start) {
+                            // Another radio was read before.
+                            for (int n = 0; n < 5; ++n) {
+                                poll(FakeRadio::informationReply(21025000, '2', '0', 29));
+                                clockMs += 100;
+                            }
+                            if (begin == Begin::Test) {
+                                poller.beginPolling();
+                            } else {
+                                port.fail();
+                                clockMs += 3000;
+                            }
+                            frequencies.clear();
+                            modes.clear();
+                        }
+                        for (int n = 0; n < 12; ++n) {
+                            QByteArray answer = n < 10 ? radio : moved;
+                            if (n == damagedAnswer)
+                                answer.insert(at, added);
+                            poll(answer);
+                            clockMs += 100; // the fastest poll
+                        }
+                        ASSERT_FALSE(frequencies.empty());
+                        EXPECT_FLOAT_EQ(frequencies.back(), 7.03f);
+                        for (const float f : frequencies)
+                            ASSERT_TRUE(f == 14.074f || f == 7.03f) << f;
+                        if (withMode) {
+                            ASSERT_FALSE(modes.empty());
+                            EXPECT_EQ(modes.back(), "PH");
+                            const auto phone = std::find(modes.begin(), modes.end(), QStringLiteral("PH"));
+                            ASSERT_TRUE(std::all_of(modes.begin(), phone, [](const QString& m) { return m == "CW"; }))
+                                << "phone before the radio moved";
+                        } else {
+                            EXPECT_TRUE(modes.empty());
+                        }
+                        EXPECT_EQ(poller.report.kenwoodVfoCode, withVfo ? 1 : 10);
+                        EXPECT_FALSE(poller.silent());
+                    }
+                }
+            }
+        }
+    }
+    EXPECT_GT(cases, 4000);
+}
+
+// Every reply hands the log the readings still current, whatever it read itself: a Kenwood
+// whose frequency answers come damaged while its mode answers come whole goes on handing
+// over the frequency last read, for as long as that has not gone unread past the span;
+// after that it hands it over no more, takes it back from the log and is told silent, and
+// hands it over again once it is read.
+TEST_F(RigPolling, AReadingIsHandedOverUntilItGoesUnreadPastTheSpan)
+{
+    poll("FA00014074000;MD3;");
+    const qint64 readMs = clockMs;
+    std::vector<qint64> handedAt;
+    poller.bandFreqConversion = [&](float f) {
+        frequencies.push_back(f);
+        handedAt.push_back(clockMs);
+    };
+    for (int n = 0; n < 40; ++n) {
+        clockMs += 100;
+        poll("FA0001407400x;MD3;");
+    }
+    ASSERT_FALSE(handedAt.empty());
+    EXPECT_TRUE(std::all_of(frequencies.begin(), frequencies.end(), [](float f) { return f == 14.074f; }));
+    EXPECT_GE(handedAt.size(), 28u) << "every reply within the span";
+    EXPECT_LT(handedAt.back() - readMs, 3000 + 200);
+    EXPECT_EQ(withdrawn, 1);
+    EXPECT_EQ(silences, std::vector<QString>{"No Response from the radio on COM1"});
+    EXPECT_EQ(modes.size(), 41u) << "the mode read all along";
+    const size_t handed = handedAt.size();
+    poll("FA00014074000;MD3;");
+    EXPECT_EQ(answeredAgain, 1);
+    EXPECT_EQ(handedAt.size(), handed + 1);
+}
+
+// A type that asks frequency and mode in turn reads the frequency every other poll: at the
+// slowest poll, 20 s apart. The mode answer between two frequency answers hands over the
+// frequency read before it, so a contact stored then carries it.
+TEST_F(RigPolling, AReplyBetweenTwoFrequencyReadsHandsOverTheFrequency)
+{
+    startOver("Yaesu FTdx9000", {QStringLiteral("FA;"), QStringLiteral("MD0;")});
+    for (int n = 0; n < 6; ++n) {
+        poll(n % 2 == 0 ? "FA14074000;" : "MD03;");
+        EXPECT_EQ(frequencies.size(), size_t(n + 1)) << "poll " << n;
+        clockMs += 10000; // the slowest poll
+    }
+    EXPECT_TRUE(std::all_of(frequencies.begin(), frequencies.end(), [](float f) { return f == 14.074f; }));
+    EXPECT_EQ(modes.size(), 5u);
+    EXPECT_TRUE(silences.empty());
+    EXPECT_EQ(withdrawn, 0);
+}
+
+// Only the readings the log uses are watched: a radio that has no mode command ("?;") is
+// not told silent when the log takes no mode from it, nor one whose frequency goes unread
+// while "Use Frequency" is unticked. Where the log uses neither, any answer, a refusal too,
+// is the radio answering, and only no answer at all tells it silent.
+TEST_F(RigPolling, AReadingTheLogDoesNotUseIsNotWatched)
+{
+    const struct {
+        const char* name;
+        ModeSource modeSource;
+        bool useFrequency;
+        QByteArray answer;
+        bool silent;
+        size_t frequencies, modes; // handed over in all
+    } rows[] = {
+        {"Don't Use, the mode refused", ModeSource::DontUse, true, "FA00014074000;?;", false, 20, 0},
+        {"the mode from the frequency, the mode refused", ModeSource::Frequency, true, "FA00014074000;?;", false, 20,
+         20},
+        {"the frequency unused and refused", ModeSource::Rig, false, "?;MD3;", false, 0, 20},
+        {"the mode from the radio, refused", ModeSource::Rig, true, "FA00014074000;?;", true, 20, 0},
+        {"neither used, both refused", ModeSource::DontUse, false, "?;?;", false, 0, 0},
+        {"neither used, no answer", ModeSource::DontUse, false, "", true, 0, 0},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        startOver("Kenwood", {QStringLiteral("FA;"), QStringLiteral("MD;")});
+        poller.modeSource = row.modeSource;
+        poller.useFrequency = row.useFrequency;
+        silences.clear();
+        for (int n = 0; n < 20; ++n) {
+            poll(row.answer);
+            clockMs += 500;
+        }
+        EXPECT_EQ(silences.size(), row.silent ? 1u : 0u);
+        EXPECT_EQ(frequencies.size(), row.frequencies);
+        EXPECT_EQ(modes.size(), row.modes);
+        poller.modeSource = ModeSource::Rig;
+        poller.useFrequency = true;
+    }
+}
+
+// While the radio's form is learnt, the poll's timer ticks at the fastest rate, whatever
+// rate was chosen, and goes back to it once the form is known, or after a few seconds when
+// it is never learnt; the rate chosen is what the window sees all along. Driven ticks (a
+// test's) are never hurried.
+TEST_F(RigPolling, TheFormIsLearntAtTheFastestRate)
+{
+    startOver("Kenwood 2", {QStringLiteral("IF;"), {}});
+    poller.setPollInterval(1000, true);
+    const QByteArray reply = FakeRadio::informationReply(14074000, '3', '1', 37);
+    poll(reply);
+    EXPECT_EQ(poller.tmrGetData.interval(), 50);
+    EXPECT_EQ(poller.pollInterval(), 1000);
+    for (int n = 0; n < 3; ++n)
+        poll(reply);
+    EXPECT_FALSE(frequencies.empty());
+    EXPECT_EQ(poller.tmrGetData.interval(), 1000) << "learnt: the rate chosen";
+    EXPECT_EQ(poller.pollInterval(), 1000);
+
+    // A radio whose replies never agree: hurried for 5 s at the most.
+    poller.beginPolling();
+    poll(reply);
+    EXPECT_EQ(poller.tmrGetData.interval(), 50);
+    poller.setPollInterval(250, true); // the operator chooses another rate meanwhile
+    EXPECT_EQ(poller.pollInterval(), 250);
+    clockMs += 5000;
+    poll({});
+    EXPECT_EQ(poller.tmrGetData.interval(), 250);
+
+    poller.setPollInterval(3600 * 1000, false);
+    poller.beginPolling();
+    poll(reply);
+    EXPECT_EQ(poller.tmrGetData.interval(), 3600 * 1000);
 }
 
 TEST_F(RigPolling, ASilentRadioIsToldAfterThreeSecondsAndBackWhenItAnswers)
@@ -743,7 +966,8 @@ TEST_F(RigPolling, AFailedPortIsToldAtOnceAndOpenedAgainNowAndThen)
 TEST_F(RigPolling, APortOpenedAgainLearnsTheInformationReplyAnew)
 {
     startOver("Kenwood 2", {QStringLiteral("IF;"), {}});
-    poll(FakeRadio::informationReply(14074000, '3', '1'));
+    for (int answer = 0; answer < 4; ++answer)
+        poll(FakeRadio::informationReply(14074000, '3', '1'));
     EXPECT_EQ(poller.report.kenwoodVfoCode, 1);
     port.fail(QStringLiteral("COM1 (/dev/ttyUSB0) failed: Input/output error"));
     clockMs += 3000;

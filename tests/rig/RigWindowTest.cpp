@@ -26,6 +26,7 @@ public:
     std::vector<QString> modes;
     QString caption;
     void BandFreqConversion(float f) override { frequencies.push_back(f); }
+    void forgetRadioFrequency() override { frequencies.push_back(0); }
     void ModeSelection(const QString& m) override { modes.push_back(m); }
     void setDialogCaption(const QString& c) override { caption = c; }
     QString dialogCaption() const override { return caption; }
@@ -222,8 +223,10 @@ TEST_F(RigWindow, AFrequencyUnreadIsShownStaleWhileModeRepliesStillCome)
     EXPECT_EQ(log.caption, "No Response from the radio on COM1");
     EXPECT_EQ(w->lblFreq->text(), "14.07400 stale");
     EXPECT_EQ(w->lblMode->text(), "No Response");
-    EXPECT_EQ(log.frequencies, std::vector<float>{14.074f}) << "no frequency handed over since";
+    EXPECT_EQ(log.frequencies, (std::vector<float>{14.074f, 14.074f, 14.074f, 0}))
+        << "handed over while read within the span, then taken back";
     EXPECT_EQ(log.modes.back(), "PH") << "the mode read is";
+    EXPECT_EQ(w->lblUnProcess->text(), "FA0000703x000;MD1;") << "what the radio sends shows all the same";
     const auto again = load();
     EXPECT_EQ(again->lblFreq->text(), "14.07400 stale");
     EXPECT_EQ(again->lblUnProcess->text(), "No Response from the radio on COM1");

@@ -41,6 +41,12 @@ void Form1::ModeSelection(const QString& strMode)
         m_window->ModeSelection(strMode);
 }
 
+void Form1::ForgetRigFrequency()
+{
+    if (m_window)
+        m_window->forgetRadioFrequency();
+}
+
 void Form1::MainsFromKeyer()
 {
     if (m_window && !m_window->callFieldText().isEmpty())

@@ -1,7 +1,7 @@
 #pragma once
 
 // What the radio reads reaches the running main window, whatever rig window there is: the
-// frequency and mode through Form1, a failed tuning command in a message box, and a radio
+// frequency and mode through Form1 (and a frequency that is no reading any more taken back), a failed tuning command in a message box, and a radio
 // gone silent in the main window's message line until the silence is over. App makes one
 // for the run.
 

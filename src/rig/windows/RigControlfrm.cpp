@@ -452,13 +452,15 @@ void RigControlfrm::SaveRigSettings()
                 [this](QIODevice& device) { return writeRigSettings(device, rig); });
 }
 
-// While the radio is told silent its readout stays as showSilent left it: a reply that
+// While the radio is told silent its readings stay as showSilent left them: a reply that
 // still comes (the mode, while the frequency goes unread) makes no stale reading current.
+// The reply itself shows all the same, so that the operator sees what the radio sends.
 void RigControlfrm::showReply(const QByteArray& reply)
 {
-    if (!isVisible() || m_session.silent())
+    if (!isVisible())
         return;
-    showReadings();
+    if (!m_session.silent())
+        showReadings();
     lblUnProcess->setText(ChkConvHex->isChecked() ? bytesToHexPairs(reply) : QString::fromLatin1(reply));
 }
 
@@ -471,9 +473,9 @@ void RigControlfrm::showReadings()
         lblMode->setText(report.mode);
 }
 
-// The last frequency read went with the next contact stored, and with none after it; the
-// readout keeps it, marked stale, as the radio may well still be on it; the main window's
-// message line says why (App's RadioToLog).
+// No contact is logged with a frequency gone unread; the readout keeps the last one read,
+// marked stale, as the radio may well still be on it, and says why until the next reply
+// comes; the main window says so too (App's RadioToLog).
 void RigControlfrm::showSilent(const QString& why)
 {
     const float frequency = m_session.report().frequency;

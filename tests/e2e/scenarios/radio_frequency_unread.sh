@@ -4,9 +4,9 @@
 # before the mode, just as the operator turns the radio to 7.030 MHz LSB; the mode answers
 # still come whole. The frequency goes unread, and within the span after which a quiet
 # radio is told silent the main window's message line says "No Response from the radio on
-# COM1"; the log stays on 20 m. The last frequency read goes with the next contact logged,
-# and with none after it: a second contact logged meanwhile carries no frequency. The line
-# heals: the message goes, and the next contact is logged on 40 m phone at 7.030.
+# COM1"; the log stays on 20 m. The frequency gone unread goes with no contact: two
+# contacts logged meanwhile carry none. The line heals: the message goes, and the next
+# contact is logged on 40 m phone at 7.030.
 [ -n "${E2E_FAKE_RADIO:-}" ] && [ -x "$E2E_FAKE_RADIO" ] || e2e_fail "no fake radio (E2E_FAKE_RADIO)"
 e2e_require tesseract
 e2e_seed_work
@@ -49,11 +49,9 @@ e2e_wait_active " Rig Interface Setup"
 e2e_screenshot rig-window-frequency-unread
 e2e_key alt+F4
 e2e_wait_active "$E2E_MAIN_TITLE*"
-# The mode the radio's mode answers still give, on the band the log had: the first contact
-# with the last frequency read (or none, if the contact before took it), the second with none.
+# The mode the radio's mode answers still give, on the band the log had, and no frequency.
 log_contact K5AB
-tr -d '\r' <"$E2E_WORK/log.txt" | grep -q '^"K5AB",.*,"PH","20",.*,"\(14\.074\)\?"$' \
-    || e2e_fail "K5AB is stored as $(grep '^"K5AB",' "$E2E_WORK/log.txt")"
+e2e_expect_stored K5AB PH 20 ""
 log_contact K5AC
 e2e_expect_stored K5AC PH 20 ""
 
