@@ -28,6 +28,7 @@
 #include "core/Tables.h"
 #include "mainwindow/MainForm.h"
 #include "rig/RigSession.h"
+#include "rig/windows/RigControlfrm.h"
 #include "platform/DelayedWrites.h"
 #include "platform/SerialPort.h"
 
@@ -57,10 +58,11 @@ bool writeFullLog(AppState& s, const QString& path)
 }
 
 // The out-of-state or the in-state window opened as the program opens it on the full log,
-// a Kenwood named in RigCntrl.txt polled at the rate letter; null when the window or the
-// radio did not start.
+// a Kenwood (or the radio type named, with its requests) named in RigCntrl.txt polled at the
+// rate letter; null when the window or the radio did not start.
 std::unique_ptr<App> openWithRadio(TestServices& ts, const QTemporaryDir& dir, const char* rate, bool outOfState,
-                                   const std::function<void(Services&)>& ports = {})
+                                   const std::function<void(Services&)>& ports = {}, const char* rig = "Kenwood",
+                                   const char* frequencyRequest = "FA;", const char* modeRequest = "MD;")
 {
     auto app = std::make_unique<App>(std::move(ts.services));
     if (ports)
@@ -70,13 +72,13 @@ std::unique_ptr<App> openWithRadio(TestServices& ts, const QTemporaryDir& dir, c
     setUpStation(s.station);
     s.station.OutOfState = outOfState ? 1 : 0;
     s.station.OwnCounty = QStringLiteral("TRAV");
-    s.station.RigName = QStringLiteral("Kenwood");
+    s.station.RigName = QLatin1String(rig);
     QFile::copy(shippedDataFile(QStringLiteral("county2.txt")), dir.filePath(QStringLiteral("county2.txt")));
     if (!writeFullLog(s, dir.filePath(QStringLiteral("log.txt"))))
         return nullptr;
     writeBytes(dir.filePath(QStringLiteral("RigCntrl.txt")),
-               QByteArray("\"4800 \"\r\n\"N\"\r\n\"8\"\r\n\"2\"\r\n\"MD;\"\r\n\"FA;\"\r\n\"4800,N,8,2\"\r\n1\r\n\"N\"\r\n\"")
-                   + rate + "\"\r\n\"Kenwood\"\r\n0\r\n1\r\n1\r\n");
+               QByteArray("\"4800 \"\r\n\"N\"\r\n\"8\"\r\n\"2\"\r\n\"") + modeRequest + "\"\r\n\"" + frequencyRequest
+                   + "\"\r\n\"4800,N,8,2\"\r\n1\r\n\"N\"\r\n\"" + rate + "\"\r\n\"" + rig + "\"\r\n0\r\n1\r\n1\r\n");
     app->showMainWindow();
     if (!app->mainWindow() || !app->rigSession().polling()
         || s.log.QsoCount != MaxLogEntries)
@@ -297,5 +299,66 @@ void BM_PollingAtTheFastestRateStallsNothing(benchmark::State& state)
     closeProgram(app);
 }
 BENCHMARK(BM_PollingAtTheFastestRateStallsNothing)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(2);
+
+// How soon the log follows a radio after "Test" (the rig window's button, as the operator
+// presses it; the program's start and a port opened again learn the radio alike): a Kenwood
+// 2 whose information reply is an older radio's 37 characters, on its 4800-baud line (the
+// fake radio paced at it, with its time to answer), polled at each rate of the window
+// (F, M, S, R). Timed from the press to the frequency handed to the log window on its full
+// log; the radio is turned to the other band before each press, so the reading is the new
+// one. Reported: the mean, the worst press and the polls asked meanwhile. Goal: a second or
+// less at the fastest rate; while the reply's form is learnt the poll asks at that rate
+// whatever rate is chosen.
+void BM_RadioFollowedAfterTest(benchmark::State& state)
+{
+    static const char* const rates[] = {"F", "M", "S", "R"};
+    const char* rate = rates[state.range(0)];
+    FakeRadio radio(FakeRadio::Family::Kenwood);
+    radio.pace(4800, 2); // the line RigCntrl.txt names
+    radio.informationLength = 37;
+    radio.holdKenwood(14074000, '3');
+    TestServices ts;
+    ts.environment->variables["BREVANT_COM1"] = radio.name();
+    QTemporaryDir dir;
+    auto app = openWithRadio(ts, dir, rate, true, realSerialPorts(ts), "Kenwood 2", "IF;", "");
+    if (!app) {
+        state.SkipWithError("the window, the log or the radio did not start");
+        return;
+    }
+    RigControlfrm& rig = app->rigControlfrm();
+    std::optional<float> handed;
+    QObject context;
+    QObject::connect(&app->rigSession(), &RigSession::frequencyRead, &context, [&](float mhz) { handed = mhz; });
+    int n = 0;
+    double worstMs = 0;
+    qsizetype polls = 0;
+    for (auto _ : state) {
+        const bool to40 = n++ % 2 == 0;
+        const float want = to40 ? 7.03f : 14.074f;
+        radio.holdKenwood(to40 ? 7030000 : 14074000, to40 ? '1' : '3');
+        handed.reset();
+        const qsizetype asked = radio.commands.size();
+        const auto pressed = std::chrono::steady_clock::now();
+        rig.Command1_Click();
+        if (!waitFor([&] { return handed && *handed == want; }, 20000)) {
+            state.SkipWithError("the log did not follow the radio within 20 s");
+            break;
+        }
+        const double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - pressed).count();
+        state.SetIterationTime(ms / 1000);
+        worstMs = std::max(worstMs, ms);
+        polls += radio.commands.size() - asked;
+        if (!waitFor([&] { return !app->services().delayedWrites->pending(); }, 5000)) {
+            state.SkipWithError("the preferences were not written within 5 s");
+            break;
+        }
+        letEventsRunFor(200);
+    }
+    state.counters["worst_ms"] = worstMs;
+    state.counters["polls_each"] = double(polls) / double(std::max(n, 1));
+    state.SetLabel(std::string("rate ") + rate);
+    closeProgram(app);
+}
+BENCHMARK(BM_RadioFollowedAfterTest)->DenseRange(0, 3)->UseManualTime()->Iterations(6)->Unit(benchmark::kMillisecond);
 
 } // namespace
