@@ -472,8 +472,8 @@ void RigControlfrm::showReadings()
 }
 
 // The last frequency read went with the next contact stored, and with none after it; the
-// readout keeps it, marked stale, as the radio may well still be on it; the main window's
-// message line says why (App's RadioToLog).
+// readout keeps it, marked stale, as the radio may well still be on it; the main window
+// says why until the radio answers (App's RadioToLog).
 void RigControlfrm::showSilent(const QString& why)
 {
     const float frequency = m_session.report().frequency;
