@@ -139,6 +139,15 @@ void MainForm::setDialog(const QString& text) { lblDialog->setText(text); }
 
 void MainForm::setDialogColor(quint32 color) { setBackground(lblDialog, color); }
 
+void MainForm::showRadioSilence(const QString& why)
+{
+    lblRadioSilent->setText(why);
+    lblRadioSilent->setToolTip(why.isEmpty() ? QString()
+                                             : why + QStringLiteral(". Until the radio answers, contacts are "
+                                                                    "logged on the band and in the mode shown."));
+    lblRadioSilent->setVisible(!why.isEmpty());
+}
+
 void MainForm::resetDupeLine()
 {
     setBackground(lblDupe, ColorButtonFace);

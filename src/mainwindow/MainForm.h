@@ -103,6 +103,7 @@ public:
     QString callFieldText() const override;
     void setDialogCaption(const QString& caption) override;
     QString dialogCaption() const override { return lblDialog->text(); }
+    void showRadioSilence(const QString& why) override;
     void ModeSelection(const QString& strMode) override;
     void forgetRadioFrequency() override;
     void selectBand(const QString& band);
@@ -164,6 +165,8 @@ public:
     QLabel* lblDialog;
     QLabel* lblPossDup;
     QLabel* lblDupe;
+    // Why the radio is silent, shown only while it is.
+    QLabel* lblRadioSilent;
     std::array<QLabel*, 9> lblStation{};
     QLabel* Label3;  // "New"
     QLabel* Label17; // "Bearing"

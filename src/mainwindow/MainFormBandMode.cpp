@@ -10,6 +10,7 @@
 #include "platform/Services.h"
 
 #include <QLocale>
+#include <algorithm>
 
 void MainForm::cmdLogOn_Click()
 {
@@ -47,11 +48,39 @@ void MainForm::showSavedBandAndMode()
     }
 }
 
+namespace {
+
+// A new length limits only what is typed next: a report being typed keeps its text, its
+// cursor and its selection (a report longer than the new length is cut to it), so that a
+// report selected to be typed over is still typed over when the mode changes meanwhile.
+// The box's own setMaxLength would drop the selection and put the cursor at the end.
+void limitReport(KeyField* field, int length)
+{
+    if (field->maxLength() == length)
+        return;
+    const int cursor = field->cursorPosition();
+    const bool selected = field->hasSelectedText();
+    const int start = field->selectionStart();
+    const int end = field->selectionEnd();
+    field->setMaxLength(length);
+    const int size = int(field->text().size());
+    const int from = std::min(start, size);
+    const int to = std::min(end, size);
+    if (!selected || from >= to)
+        field->setCursorPosition(std::min(cursor, size));
+    else if (cursor == start) // selected from its end back to its start
+        field->setSelection(to, from - to);
+    else
+        field->setSelection(from, to - from);
+}
+
+} // namespace
+
 void MainForm::setReportLengths()
 {
     const int length = reportLength(context().state.station.CurrentMode);
-    txtRSTR->setMaxLength(length);
-    txtRSTS->setMaxLength(length);
+    limitReport(txtRSTR, length);
+    limitReport(txtRSTS, length);
 }
 
 void MainForm::selectBand(const QString& band)

@@ -14,6 +14,7 @@
 #include "platform/Services.h"
 
 #include <QApplication>
+#include <QFont>
 #include <QHeaderView>
 
 namespace {
@@ -234,6 +235,16 @@ void MainForm::buildMessageLines()
     lblPossDup = addLabel(QStringLiteral("Possible Duplicates"), 120, 1780, 1800);
     lblDupe = addLabel(QString(), 120, 2020, 6120, 300);
     setBackground(lblDupe, ColorButtonFace);
+    // A radio told silent: why, in bold red just under the message line, for as long as the
+    // silence lasts. It has a line of its own because the message line is rewritten by
+    // every key and contact, and a silence that went with the first key would leave the
+    // operator logging on a band the radio has left.
+    lblRadioSilent = addLabel(QString(), 2040, 1770, 4200, 240);
+    setTextColor(lblRadioSilent, DialogRedColor);
+    QFont bold = lblRadioSilent->font();
+    bold.setBold(true);
+    lblRadioSilent->setFont(bold);
+    lblRadioSilent->hide();
 
     Label17 = addLabel(QStringLiteral("Bearing"), 120, 2340, 840);
     Label18 = addLabel(QStringLiteral("Miles"), 1080, 2340, 840);

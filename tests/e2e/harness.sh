@@ -423,7 +423,7 @@ e2e_key_in_contact()
 # The same, logged with Enter.
 e2e_log_contact()
 {
-    e2e_key_in_contact "$1" "$2"
+    e2e_key_in_contact "$1" "${2:-}"
     e2e_key Return
 }
 

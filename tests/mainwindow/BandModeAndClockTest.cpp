@@ -3,6 +3,7 @@
 
 #include "support/LogWindowFixture.h"
 
+#include "core/QStringPrinter.h"
 #include "core/forms/Form1.h"
 
 #include <QLocale>
@@ -172,6 +173,47 @@ TEST_F(BandAndMode, PhoneModeTakesTwoCharacterReports)
     w.Label30_Click();
     EXPECT_EQ(state().station.CurrentMode, QStringLiteral("CW"));
     EXPECT_EQ(w.txtRSTR->maxLength(), 3);
+}
+
+// The radio turned from phone to CW, or back, while a report is selected to be typed over
+// (as Tab from the call leaves the report received, and Tab into the report sent): the
+// report typed replaces the selection whatever the mode did meanwhile, in either field.
+// A report too long for phone is cut to two characters, still selected.
+TEST_F(BandAndMode, AModeChangeLeavesTheReportBeingTypedAlone)
+{
+    const struct {
+        const char* name;
+        const char* mode;
+        std::vector<const char*> radio; // the modes the radio reports in turn
+        const char* typed;
+        const char* report;
+    } cases[] = {
+        {"phone to CW", "PH", {"CW"}, "579", "579"},
+        {"CW to phone", "CW", {"PH"}, "57", "57"},
+        {"phone to CW and back", "PH", {"CW", "PH"}, "57", "57"},
+        {"CW to phone and back", "CW", {"PH", "CW"}, "579", "579"},
+    };
+    Outfrm& w = openOut();
+    w.cmdLogOn_Click();
+    for (const auto& c : cases) {
+        for (const bool sent : {false, true}) {
+            SCOPED_TRACE(std::string(c.name) + (sent ? ", report sent" : ", report received"));
+            app->form1().ModeSelection(QString::fromLatin1(c.mode));
+            w.ClearEntry();
+            w.txtCall->setFocus();
+            keys(QStringLiteral("W5ABC{Tab}"));
+            if (sent)
+                keys(QStringLiteral("{Tab}HARR{Tab}"));
+            KeyField* field = sent ? w.txtRSTS : w.txtRSTR;
+            ASSERT_EQ(QApplication::focusWidget(), field);
+            ASSERT_TRUE(field->hasSelectedText());
+            for (const char* mode : c.radio)
+                app->form1().ModeSelection(QString::fromLatin1(mode));
+            EXPECT_EQ(field->maxLength(), QString::fromLatin1(c.typed).size());
+            keys(QString::fromLatin1(c.typed));
+            EXPECT_EQ(field->text(), QString::fromLatin1(c.report));
+        }
+    }
 }
 
 // ---- clocks ----

@@ -60,6 +60,26 @@ protected:
                        + rate + "\"\r\n\"" + rigName + "\"\r\n0\r\n1\r\n1\r\n");
     }
 
+    // What the main window says of a radio told silent; nothing while the radio answers.
+    static QString silenceSaid(const MainForm& w)
+    {
+        return w.lblRadioSilent->isVisible() ? w.lblRadioSilent->text() : QString();
+    }
+    bool toldSilent(const MainForm& w, const QString& why, int withinMs = 8000)
+    {
+        return QTest::qWaitFor([&] { return silenceSaid(w) == why; }, withinMs);
+    }
+
+    // A call logged before typed again and left: the message line warns of the duplicate,
+    // and the silence is still said beside it. The entry stays for the caller to clear.
+    void typeADuplicate(Outfrm& w, const QString& call)
+    {
+        w.txtCall->setFocus();
+        keys(call + QStringLiteral("{Tab}"));
+        EXPECT_TRUE(w.lblDialog->text().startsWith("Duplicate Unless Rover!  " + call))
+            << w.lblDialog->text().toStdString();
+    }
+
     bool followed(const char* band, const char* mode, int withinMs = 3000)
     {
         return QTest::qWaitFor(
@@ -257,8 +277,7 @@ TEST_F(RadioOnThePort, AKenwoodWhoseFrequencyGoesUnreadIsToldSilent)
     radio.holdKenwood(7030000, '1');
     QElapsedTimer unread;
     unread.start();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return w.lblDialog->text() == "No Response from the radio on COM1"; }, 8000))
-        << w.lblDialog->text().toStdString();
+    ASSERT_TRUE(toldSilent(w, "No Response from the radio on COM1")) << silenceSaid(w).toStdString();
     EXPECT_LT(unread.elapsed(), 5000);
     EXPECT_EQ(rig.lblFreq->text(), "14.07400 stale");
     EXPECT_EQ(rig.lblMode->text(), "No Response");
@@ -266,11 +285,17 @@ TEST_F(RadioOnThePort, AKenwoodWhoseFrequencyGoesUnreadIsToldSilent)
     EXPECT_EQ(logAContact(w, QStringLiteral("W5ABD")), "") << "a frequency unread goes with no contact";
     EXPECT_EQ(logAContact(w, QStringLiteral("W5ABE")), "");
     EXPECT_FALSE(radio.damaged.empty());
+    // The mode replies that still come leave the silence said, as do the keys, the contacts
+    // stored and the duplicate warning.
+    typeADuplicate(w, QStringLiteral("W5ABE"));
+    EXPECT_EQ(silenceSaid(w), "No Response from the radio on COM1");
 
     radio.damage({});
     ASSERT_TRUE(followed("40", "PH", 5000));
-    EXPECT_TRUE(QTest::qWaitFor([&] { return w.lblDialog->text().isEmpty(); }, 2000)) << w.lblDialog->text().toStdString();
+    EXPECT_TRUE(QTest::qWaitFor([&] { return silenceSaid(w).isEmpty(); }, 2000)) << silenceSaid(w).toStdString();
+    EXPECT_TRUE(w.lblDialog->text().startsWith("Duplicate Unless Rover!")) << "the warning stays";
     EXPECT_EQ(rig.lblFreq->text(), "7.03000");
+    keys(QStringLiteral("{Esc}"));
     EXPECT_TRUE(logAContact(w, QStringLiteral("W5ABF")).startsWith("7.03"));
 }
 
@@ -383,8 +408,7 @@ TEST_F(RadioOnThePort, ARadioHoldingItsLineIsSilentNotFailedAndIsFollowedWhenItL
     // More than the line holds, then more: the last write is refused for now (EAGAIN).
     rig.send(QByteArray(256 * 1024, ';'));
     rig.send(";");
-    ASSERT_TRUE(QTest::qWaitFor([&] { return w.lblDialog->text() == "No Response from the radio on COM1"; }, 8000))
-        << w.lblDialog->text().toStdString();
+    ASSERT_TRUE(toldSilent(w, "No Response from the radio on COM1")) << silenceSaid(w).toStdString();
     EXPECT_TRUE(rig.port().isOpen()) << "the port is not failed, closed or opened again";
     EXPECT_GT(rig.port().outputQueued(), 0);
 
@@ -392,7 +416,7 @@ TEST_F(RadioOnThePort, ARadioHoldingItsLineIsSilentNotFailedAndIsFollowedWhenItL
     radio.holdOutput(false);
     // The quarter megabyte held back goes first; a loaded machine takes its time over it.
     ASSERT_TRUE(followed("40", "CW", 20000)) << "polling goes on by itself";
-    EXPECT_TRUE(QTest::qWaitFor([&] { return w.lblDialog->text().isEmpty(); }, 2000)) << w.lblDialog->text().toStdString();
+    EXPECT_TRUE(QTest::qWaitFor([&] { return silenceSaid(w).isEmpty(); }, 2000)) << silenceSaid(w).toStdString();
     EXPECT_TRUE(rig.port().isOpen());
 }
 
@@ -432,7 +456,7 @@ TEST_F(RadioOnThePort, ARadioThatGoesSilentIsShownAndComesBack)
     ASSERT_TRUE(QTest::qWaitFor([&] { return radio.commands.size() > unanswered; }, 2000));
     EXPECT_EQ(logAContact(w, QStringLiteral("K5DEA")), "14.074") << "read a moment ago: it goes with the next contact";
     EXPECT_EQ(logAContact(w, QStringLiteral("K5DEB")), "") << "and, no reply since, with no other";
-    ASSERT_TRUE(QTest::qWaitFor([&] { return w.lblDialog->text() == "No Response from the radio on COM1"; }, 8000));
+    ASSERT_TRUE(toldSilent(w, "No Response from the radio on COM1")) << silenceSaid(w).toStdString();
     EXPECT_LT(silentFor.elapsed(), 5000);
     EXPECT_EQ(rig.lblFreq->text(), "14.07400 stale");
     EXPECT_EQ(rig.lblMode->text(), "No Response");
@@ -440,10 +464,14 @@ TEST_F(RadioOnThePort, ARadioThatGoesSilentIsShownAndComesBack)
     EXPECT_EQ(logAContact(w, QStringLiteral("K5DEF")), "") << "a frequency gone unread goes with no contact";
     const size_t asked = radio.commands.size();
     ASSERT_TRUE(QTest::qWaitFor([&] { return radio.commands.size() > asked + 2; }, 2000)) << "the poll keeps asking";
+    typeADuplicate(w, QStringLiteral("K5DEG"));
+    EXPECT_EQ(silenceSaid(w), "No Response from the radio on COM1") << "keys, contacts and a warning leave it";
 
     radio.silent = false;
     ASSERT_TRUE(QTest::qWaitFor([&] { return rig.lblMode->text() == "CW"; }, 3000)) << "it clears itself";
     EXPECT_EQ(rig.lblFreq->text(), "14.07400");
+    EXPECT_EQ(silenceSaid(w), "");
+    EXPECT_TRUE(w.lblDialog->text().startsWith("Duplicate Unless Rover!")) << "the warning stays";
 }
 
 // The line going dead under the open port (the radio's USB adapter pulled): the port is
@@ -455,9 +483,9 @@ TEST_F(RadioOnThePort, APortThatVanishesIsShownAndLeavesTheProcessorIdle)
 
     const QString device = radio.name();
     radio.hangUp();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return w.lblDialog->text().startsWith("No Response: COM1 ("); }, 3000))
-        << w.lblDialog->text().toStdString();
-    EXPECT_TRUE(w.lblDialog->text().startsWith("No Response: COM1 (" + device + ") failed: "));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return silenceSaid(w).startsWith("No Response: COM1 ("); }, 3000))
+        << silenceSaid(w).toStdString();
+    EXPECT_TRUE(silenceSaid(w).startsWith("No Response: COM1 (" + device + ") failed: "));
     EXPECT_EQ(rig.lblMode->text(), "No Response");
     EXPECT_FALSE(app->rigSession().port().isOpen());
 
@@ -754,8 +782,8 @@ TEST_F(HamlibPeer, PolledEveryHundredMillisecondsTheLogFollowsAndAPeerThatEndsIs
     EXPECT_EQ(logAContact(w, QStringLiteral("W5ABC")), "21.074");
 
     m_pair.kill(); // the line between the emulator and the program goes
-    EXPECT_TRUE(QTest::qWaitFor([&] { return w.lblDialog->text().startsWith("No Response"); }, 5000))
-        << w.lblDialog->text().toStdString();
+    EXPECT_TRUE(QTest::qWaitFor([&] { return silenceSaid(w).startsWith("No Response"); }, 5000))
+        << silenceSaid(w).toStdString();
 }
 
 TEST_F(HamlibPeer, PolledAsKenwoodTwoTheIfReplyReachesTheLog)

@@ -96,4 +96,35 @@ TEST_F(RigStart, TheMenuShowsTheRigWindowModeless)
     }
 }
 
+// A radio told silent before the main window loads is said as the window shows, in either
+// window and at a smaller form size, in a place of its own that no other control covers,
+// and no longer once the radio answers.
+TEST_F(RigStart, ASilenceToldBeforeTheLoadIsSaidInAPlaceOfItsOwn)
+{
+    const QString why = QStringLiteral("No Response from the radio on COM1");
+    for (const quint8 outOfState : {1, 0}) {
+        for (const quint8 percent : {100, 75}) {
+            SCOPED_TRACE(std::string(outOfState ? "Outfrm at " : "Infrm at ") + std::to_string(percent) + "%");
+            state().station.FormSizePercent = percent;
+            app->form1().setRadioSilence(why);
+            MainForm& w = open(outOfState);
+            QLabel* said = w.lblRadioSilent;
+            ASSERT_TRUE(said->isVisible());
+            EXPECT_EQ(said->text(), why);
+            EXPECT_LE(said->fontMetrics().horizontalAdvance(why), said->contentsRect().width());
+            EXPECT_LE(said->fontMetrics().height(), said->contentsRect().height());
+            for (const QWidget* other : w.findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
+                if (other == said || !other->isVisible())
+                    continue;
+                EXPECT_FALSE(other->geometry().intersects(said->geometry()))
+                    << other->metaObject()->className() << " at " << other->x() << "," << other->y();
+            }
+            app->form1().setRadioSilence(QString());
+            EXPECT_FALSE(said->isVisible());
+            w.close();
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        }
+    }
+}
+
 } // namespace

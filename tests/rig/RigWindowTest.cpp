@@ -25,11 +25,13 @@ public:
     std::vector<float> frequencies;
     std::vector<QString> modes;
     QString caption;
+    QString silence;
     void BandFreqConversion(float f) override { frequencies.push_back(f); }
     void forgetRadioFrequency() override { frequencies.push_back(0); }
     void ModeSelection(const QString& m) override { modes.push_back(m); }
     void setDialogCaption(const QString& c) override { caption = c; }
     QString dialogCaption() const override { return caption; }
+    void showRadioSilence(const QString& why) override { silence = why; }
 };
 
 class RigWindow : public ::testing::Test {
@@ -178,31 +180,34 @@ TEST_F(RigWindow, OnlyTheFocusMovingIntoARequestBoxEndsTheTest)
     }
 }
 
-// A radio that goes silent or loses its port: the readouts and the main window's message
-// line say so, the last frequency stays (stale), and it all clears when the radio answers.
+// A radio that goes silent or loses its port: the readouts and the main window say so, the
+// last frequency stays (stale), and it all clears when the radio answers. The main window's
+// message line is its own: the silence leaves it alone.
 TEST_F(RigWindow, ASilentRadioIsShownUntilItAnswers)
 {
     auto w = load();
     choose(*w, "Kenwood");
     w->Command1_Click();
     poll("FA00014074000;MD3;");
+    log.caption = QStringLiteral("Dupe!");
 
     port().fail(QStringLiteral("COM1 (/dev/ttyUSB0) failed: Input/output error"));
-    EXPECT_EQ(log.caption, "No Response: COM1 (/dev/ttyUSB0) failed: Input/output error");
+    EXPECT_EQ(log.silence, "No Response: COM1 (/dev/ttyUSB0) failed: Input/output error");
     EXPECT_EQ(w->lblFreq->text(), "14.07400 stale");
     EXPECT_EQ(w->lblMode->text(), "No Response");
-    EXPECT_EQ(w->lblUnProcess->text(), log.caption);
+    EXPECT_EQ(w->lblUnProcess->text(), log.silence);
     EXPECT_TRUE(session.polling());
 
     ASSERT_TRUE(port().open());
     poll("FA00007030000;MD3;");
-    EXPECT_EQ(log.caption, "") << "cleared when the radio answers";
+    EXPECT_EQ(log.silence, "") << "cleared when the radio answers";
     EXPECT_EQ(w->lblFreq->text(), "7.03000");
     EXPECT_EQ(w->lblMode->text(), "CW");
 
     port().fail();
-    log.caption = QStringLiteral("Dupe!"); // a later message of the main window stays
+    EXPECT_FALSE(log.silence.isEmpty());
     w->Command2_Click();
+    EXPECT_EQ(log.silence, "") << "\"End Test\" ends what the poll told";
     EXPECT_EQ(log.caption, "Dupe!");
 }
 
@@ -220,7 +225,7 @@ TEST_F(RigWindow, AFrequencyUnreadIsShownStaleWhileModeRepliesStillCome)
         skippedMs += 1000;
         poll("FA0000703x000;MD1;");
     }
-    EXPECT_EQ(log.caption, "No Response from the radio on COM1");
+    EXPECT_EQ(log.silence, "No Response from the radio on COM1");
     EXPECT_EQ(w->lblFreq->text(), "14.07400 stale");
     EXPECT_EQ(w->lblMode->text(), "No Response");
     EXPECT_EQ(log.frequencies, (std::vector<float>{14.074f, 14.074f, 14.074f, 0}))
@@ -232,7 +237,7 @@ TEST_F(RigWindow, AFrequencyUnreadIsShownStaleWhileModeRepliesStillCome)
     EXPECT_EQ(again->lblUnProcess->text(), "No Response from the radio on COM1");
 
     poll("FA00007030000;MD1;");
-    EXPECT_EQ(log.caption, "");
+    EXPECT_EQ(log.silence, "");
     EXPECT_EQ(w->lblFreq->text(), "7.03000");
     EXPECT_EQ(w->lblMode->text(), "PH");
 }

@@ -4,7 +4,11 @@
 
 Form1::Form1(AppState& state, FileWriter* writer) : m_state(state), m_writer(writer) {}
 
-void Form1::attach(RunningMainWindow& window) { m_window = &window; }
+void Form1::attach(RunningMainWindow& window)
+{
+    m_window = &window;
+    window.showRadioSilence(m_radioSilence);
+}
 
 void Form1::detach(const RunningMainWindow& window)
 {
@@ -63,6 +67,13 @@ void Form1::ClearDialogCaption(const QString& caption)
 {
     if (m_window && m_window->dialogCaption() == caption)
         m_window->setDialogCaption(QString());
+}
+
+void Form1::setRadioSilence(const QString& why)
+{
+    m_radioSilence = why;
+    if (m_window)
+        m_window->showRadioSilence(why);
 }
 
 void Form1::attachSpotting(const SpotAreaChoice& spotting) { m_spotting = &spotting; }

@@ -25,6 +25,9 @@ public:
     virtual void Mains() {}
     virtual void setDialogCaption(const QString&) {}
     virtual QString dialogCaption() const { return {}; }
+    // The radio told silent and why, or answering again (empty): shown apart from the
+    // message line for as long as it lasts, whatever the window says meanwhile.
+    virtual void showRadioSilence(const QString& /*why*/) {}
     // The spot area: its layout from the spotting window's choices, the band map's redraw
     // and the intake of one spot (call, frequency in kHz as text, the spot line).
     virtual void PacketResize() {}
@@ -93,6 +96,9 @@ public:
     void SetDialogCaption(const QString& caption);
     // Empties the message line when it still shows the caption (a later message stays).
     void ClearDialogCaption(const QString& caption);
+    // Why the radio is silent, or empty while it answers: the running main window shows it,
+    // and a main window that attaches while the silence lasts shows it as it loads.
+    void setRadioSilence(const QString& why);
     // The spectrum map's chosen call, into the running main window's call field.
     void WriteCall(const QString& call);
     void BandMapSpots(const QVariant& qDXSpotCall, const QVariant& qDXSpotFreq, const QVariant& qDXSpotRecord);
@@ -103,4 +109,5 @@ private:
     RunningMainWindow* m_window = nullptr;
     RadioTuning* m_radio = nullptr;
     const SpotAreaChoice* m_spotting = nullptr;
+    QString m_radioSilence;
 };

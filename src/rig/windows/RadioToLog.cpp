@@ -12,19 +12,9 @@ RadioToLog::RadioToLog(RigSession& radio, Form1& form1, Dialogs& dialogs) : m_fo
     connect(&radio, &RigSession::failed, this, [&dialogs](const QString& title, const QString& text) {
         dialogs.messageBox(text, title, Dialogs::Buttons::Ok);
     });
-    // The message line says it once; a later message of the main window stays.
-    connect(&radio, &RigSession::radioSilent, this, [this](const QString& why) {
-        clearSilentMessage();
-        m_silentMessage = why;
-        m_form1.SetDialogCaption(why);
-    });
-    connect(&radio, &RigSession::silenceOver, this, &RadioToLog::clearSilentMessage);
-}
-
-void RadioToLog::clearSilentMessage()
-{
-    if (m_silentMessage.isEmpty())
-        return;
-    m_form1.ClearDialogCaption(m_silentMessage);
-    m_silentMessage.clear();
+    // A silence told again for another reason (the port lost while the radio was quiet)
+    // replaces the first.
+    connect(&radio, &RigSession::radioSilent, this, [this](const QString& why) { m_form1.setRadioSilence(why); });
+    connect(&radio, &RigSession::silenceOver, this, [this] { m_form1.setRadioSilence(QString()); });
+    m_form1.setRadioSilence(radio.silent() ? radio.silenceWhy() : QString());
 }

@@ -475,7 +475,7 @@ void RigControlfrm::showReadings()
 
 // No contact is logged with a frequency gone unread; the readout keeps the last one read,
 // marked stale, as the radio may well still be on it, and says why until the next reply
-// comes; the main window says so too (App's RadioToLog).
+// comes; the main window says so until the radio answers (App's RadioToLog).
 void RigControlfrm::showSilent(const QString& why)
 {
     const float frequency = m_session.report().frequency;

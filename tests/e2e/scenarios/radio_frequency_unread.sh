@@ -3,10 +3,10 @@
 # 20 m in CW at 14.074. Then the line starts taking a byte out of every information answer
 # before the mode, just as the operator turns the radio to 7.030 MHz LSB; the mode answers
 # still come whole. The frequency goes unread, and within the span after which a quiet
-# radio is told silent the main window's message line says "No Response from the radio on
-# COM1"; the log stays on 20 m. The frequency gone unread goes with no contact: two
-# contacts logged meanwhile carry none. The line heals: the message goes, and the next
-# contact is logged on 40 m phone at 7.030.
+# radio is told silent the main window says "No Response from the radio on COM1"; the log
+# stays on 20 m. The frequency gone unread goes with no contact: two contacts logged
+# meanwhile carry none, and the window still says the radio does not answer. The line
+# heals: the words go, and the next contact is logged on 40 m phone at 7.030.
 [ -n "${E2E_FAKE_RADIO:-}" ] && [ -x "$E2E_FAKE_RADIO" ] || e2e_fail "no fake radio (E2E_FAKE_RADIO)"
 e2e_require tesseract
 e2e_seed_work
@@ -41,7 +41,7 @@ unread_since=$SECONDS
 e2e_wait_file "$radio_log" '^damaged ' 5
 # 3 s without the frequency, a poll or two, and the time a reading of the screen takes on
 # a busy machine (the span itself is the poll tests' to hold to).
-e2e_wait_until 12 "the message line does not say \"$no_response\"" e2e_main_window_shows "No Response"
+e2e_wait_until 12 "the main window does not say \"$no_response\"" e2e_main_window_shows "No Response"
 e2e_log "told silent $((SECONDS - unread_since)) s after the frequency went unread: $(e2e_main_window_text)"
 e2e_screenshot frequency-unread
 e2e_key ctrl+r
@@ -54,11 +54,13 @@ log_contact K5AB
 e2e_expect_stored K5AB PH 20 ""
 log_contact K5AC
 e2e_expect_stored K5AC PH 20 ""
+e2e_main_window_shows "No Response" \
+    || e2e_fail "the main window no longer says \"$no_response\" once contacts are stored: $(e2e_main_window_text)"
 
 kill -USR2 "$radio_pid"
 e2e_wait_file "$radio_log" '^damage off$' 5
 answering() { ! e2e_main_window_shows "No Response"; }
-e2e_wait_until 12 "the message line still says \"$no_response\"" answering
+e2e_wait_until 12 "the main window still says \"$no_response\"" answering
 log_contact K5AD
 e2e_expect_stored K5AD PH 40 7.030
 e2e_log "the radio took $(polls) polls, $(grep -c '^damaged' "$radio_log") information answers damaged"

@@ -94,16 +94,13 @@ QString bcdClass()
 }
 
 // The information reply has the radio's own length: it is read only once four replies of
-// one length came, or one of the newer radios' 38 characters with the mode and VFO digits.
+// one length came, the newer radios' 38 characters as any other.
 bool holdsWholeInformationReply(const QString& text)
 {
     static const QRegularExpression reply(QStringLiteral("IF[ 0-9]{11}[ 0-9+-]*;"));
     std::map<qsizetype, int> lengths;
     for (auto it = reply.globalMatch(text); it.hasNext();) {
-        const QString found = it.next().captured();
-        if (found.size() == 38 && found[29].isDigit() && found[30].isDigit())
-            return true;
-        if (++lengths[found.size()] == 4)
+        if (++lengths[it.next().captured().size()] == 4)
             return true;
     }
     return false;
