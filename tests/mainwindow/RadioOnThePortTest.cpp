@@ -464,7 +464,7 @@ TEST_F(RadioOnThePort, ARadioThatGoesSilentIsShownAndComesBack)
     EXPECT_EQ(logAContact(w, QStringLiteral("K5DEF")), "") << "a frequency gone unread goes with no contact";
     const size_t asked = radio.commands.size();
     ASSERT_TRUE(QTest::qWaitFor([&] { return radio.commands.size() > asked + 2; }, 2000)) << "the poll keeps asking";
-    typeADuplicate(w, QStringLiteral("K5DEG"));
+    typeADuplicate(w, QStringLiteral("K5DEF"));
     EXPECT_EQ(silenceSaid(w), "No Response from the radio on COM1") << "keys, contacts and a warning leave it";
 
     radio.silent = false;
