@@ -102,7 +102,6 @@ public:
     // What the CW keyer reads and shows of this window.
     QString callFieldText() const override;
     void setDialogCaption(const QString& caption) override;
-    QString dialogCaption() const override { return lblDialog->text(); }
     void showRadioSilence(const QString& why) override;
     void ModeSelection(const QString& strMode) override;
     void forgetRadioFrequency() override;

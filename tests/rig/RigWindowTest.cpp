@@ -30,7 +30,6 @@ public:
     void forgetRadioFrequency() override { frequencies.push_back(0); }
     void ModeSelection(const QString& m) override { modes.push_back(m); }
     void setDialogCaption(const QString& c) override { caption = c; }
-    QString dialogCaption() const override { return caption; }
     void showRadioSilence(const QString& why) override { silence = why; }
 };
 

@@ -63,12 +63,6 @@ void Form1::SetDialogCaption(const QString& caption)
         m_window->setDialogCaption(caption);
 }
 
-void Form1::ClearDialogCaption(const QString& caption)
-{
-    if (m_window && m_window->dialogCaption() == caption)
-        m_window->setDialogCaption(QString());
-}
-
 void Form1::setRadioSilence(const QString& why)
 {
     m_radioSilence = why;

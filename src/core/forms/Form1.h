@@ -24,7 +24,6 @@ public:
     virtual QString callFieldText() const { return {}; }
     virtual void Mains() {}
     virtual void setDialogCaption(const QString&) {}
-    virtual QString dialogCaption() const { return {}; }
     // The radio told silent and why, or answering again (empty): shown apart from the
     // message line for as long as it lasts, whatever the window says meanwhile.
     virtual void showRadioSilence(const QString& /*why*/) {}
@@ -94,8 +93,6 @@ public:
     void MainsFromKeyer();
     // The CW keyer's echo of the text still to send, in the running window's message line.
     void SetDialogCaption(const QString& caption);
-    // Empties the message line when it still shows the caption (a later message stays).
-    void ClearDialogCaption(const QString& caption);
     // Why the radio is silent, or empty while it answers: the running main window shows it,
     // and a main window that attaches while the silence lasts shows it as it loads.
     void setRadioSilence(const QString& why);
