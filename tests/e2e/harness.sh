@@ -136,6 +136,26 @@ e2e_seed_radio_on_com1()
         '"N"' '"F"' "\"$1\"" 0 1 1
 }
 
+# The fake radio on COM1, a pseudo-terminal paced at 4800 baud 8N2 (its further arguments
+# after the three of e2e_seed_radio_on_com1), the working folder seeded for it and the
+# program started to its main window. E2E_RADIO_PID is the radio, E2E_RADIO_LOG what it
+# took and did.
+e2e_start_with_fake_radio()
+{
+    local rig=$1 frequency=$2 mode=$3
+    shift 3
+    [ -n "${E2E_FAKE_RADIO:-}" ] && [ -x "$E2E_FAKE_RADIO" ] || e2e_fail "no fake radio (E2E_FAKE_RADIO)"
+    e2e_seed_work
+    E2E_RADIO_LOG=$E2E_TMP/radio.log
+    "$E2E_FAKE_RADIO" --link "$E2E_TMP/com1" --baud 4800 --stop-bits 2 --log "$E2E_RADIO_LOG" "$@" \
+        >"$E2E_TMP/radio.out" 2>&1 &
+    E2E_RADIO_PID=$!
+    E2E_PIDS+=("$E2E_RADIO_PID")
+    e2e_wait_until 10 "no line for the radio" test -e "$E2E_TMP/com1"
+    e2e_seed_radio_on_com1 "$rig" "$frequency" "$mode"
+    e2e_start_to_main_window
+}
+
 e2e_write_records()
 {
     local file=$1

@@ -7,19 +7,10 @@
 # stays on 20 m. The frequency gone unread goes with no contact: two contacts logged
 # meanwhile carry none, and the window still says the radio does not answer. The line
 # heals: the words go, and the next contact is logged on 40 m phone at 7.030.
-[ -n "${E2E_FAKE_RADIO:-}" ] && [ -x "$E2E_FAKE_RADIO" ] || e2e_fail "no fake radio (E2E_FAKE_RADIO)"
 e2e_require tesseract
-e2e_seed_work
-radio_log=$E2E_TMP/radio.log
-"$E2E_FAKE_RADIO" --link "$E2E_TMP/com1" --baud 4800 --stop-bits 2 --if-length 38 --if-damage drop \
-    --log "$radio_log" >"$E2E_TMP/radio.out" 2>&1 &
-radio_pid=$!
-E2E_PIDS+=("$radio_pid")
-e2e_wait_until 10 "no line for the radio" test -e "$E2E_TMP/com1"
-e2e_seed_radio_on_com1 Kenwood "IF;" "MD;"
-e2e_start_to_main_window
+e2e_start_with_fake_radio Kenwood "IF;" "MD;" --if-length 38 --if-damage drop
 
-polls() { grep -c '^took IF' "$radio_log" 2>/dev/null || true; }
+polls() { grep -c '^took IF' "$E2E_RADIO_LOG" 2>/dev/null || true; }
 polled() { (($(polls) >= $1)); }
 log_contact()
 {
@@ -33,12 +24,12 @@ e2e_wait_until 15 "the radio is not polled" polled 10
 log_contact K5AA
 e2e_expect_stored K5AA CW 20 14.074
 
-kill -USR2 "$radio_pid"
-e2e_wait_file "$radio_log" '^damage on$' 5
-kill -USR1 "$radio_pid"
-e2e_wait_file "$radio_log" '^moved to 7030000 1$' 5
+kill -USR2 "$E2E_RADIO_PID"
+e2e_wait_file "$E2E_RADIO_LOG" '^damage on$' 5
+kill -USR1 "$E2E_RADIO_PID"
+e2e_wait_file "$E2E_RADIO_LOG" '^moved to 7030000 1$' 5
 unread_since=$SECONDS
-e2e_wait_file "$radio_log" '^damaged ' 5
+e2e_wait_file "$E2E_RADIO_LOG" '^damaged ' 5
 # 3 s without the frequency, a poll or two, and the time a reading of the screen takes on
 # a busy machine (the span itself is the poll tests' to hold to).
 e2e_wait_until 12 "the main window does not say \"$no_response\"" e2e_main_window_shows "No Response"
@@ -57,11 +48,11 @@ e2e_expect_stored K5AC PH 20 ""
 e2e_main_window_shows "No Response" \
     || e2e_fail "the main window no longer says \"$no_response\" once contacts are stored: $(e2e_main_window_text)"
 
-kill -USR2 "$radio_pid"
-e2e_wait_file "$radio_log" '^damage off$' 5
+kill -USR2 "$E2E_RADIO_PID"
+e2e_wait_file "$E2E_RADIO_LOG" '^damage off$' 5
 answering() { ! e2e_main_window_shows "No Response"; }
 e2e_wait_until 12 "the main window still says \"$no_response\"" answering
 log_contact K5AD
 e2e_expect_stored K5AD PH 40 7.030
-e2e_log "the radio took $(polls) polls, $(grep -c '^damaged' "$radio_log") information answers damaged"
+e2e_log "the radio took $(polls) polls, $(grep -c '^damaged' "$E2E_RADIO_LOG") information answers damaged"
 e2e_expect_running 1

@@ -5,21 +5,13 @@
 # 20 m in CW at 14.074, as the radio holds, whether Enter comes at once after a damaged
 # answer reached the program or in a quiet gap between bursts, and the program runs on.
 # The rig window shows what the radio sent.
-[ -n "${E2E_FAKE_RADIO:-}" ] && [ -x "$E2E_FAKE_RADIO" ] || e2e_fail "no fake radio (E2E_FAKE_RADIO)"
-e2e_seed_work
-radio_log=$E2E_TMP/radio.log
-"$E2E_FAKE_RADIO" --link "$E2E_TMP/com1" --baud 4800 --stop-bits 2 --rf 11 --log "$radio_log" \
-    >"$E2E_TMP/radio.out" 2>&1 &
-E2E_PIDS+=($!)
-e2e_wait_until 10 "no line for the radio" test -e "$E2E_TMP/com1"
 # A Kenwood on COM1 at 4800 8N2, asked "FA;" and "MD;" every 100 ms; frequency and mode
 # from the radio.
-e2e_seed_radio_on_com1 Kenwood "FA;" "MD;"
-e2e_start_to_main_window
+e2e_start_with_fake_radio Kenwood "FA;" "MD;" --rf 11
 
-polls() { grep -c '^took FA' "$radio_log" 2>/dev/null || true; }
-damaged() { grep -c '^damaged' "$radio_log" 2>/dev/null || true; }
-e2e_wait_until 15 "the radio is not polled" bash -c "[ \"\$(grep -c '^took FA' '$radio_log')\" -ge 10 ]"
+polls() { grep -c '^took FA' "$E2E_RADIO_LOG" 2>/dev/null || true; }
+damaged() { grep -c '^damaged' "$E2E_RADIO_LOG" 2>/dev/null || true; }
+e2e_wait_until 15 "the radio is not polled" bash -c "[ \"\$(grep -c '^took FA' '$E2E_RADIO_LOG')\" -ge 10 ]"
 calls=(K5AA K5AB K5AC K5AD K5AE K5AF K5AG K5AH K5AI K5AJ K5AK K5AL K5AM K5AN K5AO K5AP K5AQ K5AR K5AS)
 for i in "${!calls[@]}"; do
     call=${calls[i]}
