@@ -215,5 +215,7 @@ struct AppState {
     StateProvTable stateProv;
     EntryFlags entry;
     SpotStoreState spots;
+    // The radio's frequency as text, stored with every contact while it is a reading of the
+    // radio's; empty when there is none (no radio polled, or its frequency gone unread).
     QString RigFrequencyText;
 };

@@ -158,8 +158,8 @@ void MainForm::BandFreqConversion(float frequencyValue)
     state.RigFrequencyText = formatFrequency(double(frequencyValue));
 }
 
-// A frequency held during a store, or kept for the next contact, is no reading of the
-// radio's any more: the next contact is logged without one.
+// A frequency held during a store, or kept for the contacts to come, is no reading of the
+// radio's any more: they are logged without one.
 void MainForm::forgetRadioFrequency()
 {
     m_radioFrequencyHeld.reset();

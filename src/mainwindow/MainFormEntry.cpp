@@ -64,7 +64,6 @@ void MainForm::Mains()
         return;
     resetDupeLine();
     clocks->UpdateQsoRates();
-    state.RigFrequencyText.clear();
     if (stored)
         contactStored();
 }

@@ -318,8 +318,10 @@ void RigPoller::takeReply(const QByteArray& reply)
         replyRead(reply);
     // A frequency of 0 means nothing decoded yet: handing it on would store ".000".
     if (useFrequency && frequencyNow && report.frequency > 0 && bandFreqConversion) {
-        m_frequencyHanded = port;
+        m_frequencyHanded = true;
         bandFreqConversion(report.frequency);
+    } else if (!port) {
+        withdrawFrequency(); // the exchange file gave none this time
     }
     if (modeSource != ModeSource::DontUse && modeNow && !report.mode.isEmpty() && modeSelection)
         modeSelection(report.mode);
@@ -437,7 +439,14 @@ bool RigPoller::current(unsigned reading) const
 
 void RigPoller::withdrawStaleFrequency()
 {
-    if (!m_frequencyHanded || (m_watches[0].held && !pastSpan(0)))
+    if (useFrequency && m_watches[0].held && !pastSpan(0))
+        return;
+    withdrawFrequency();
+}
+
+void RigPoller::withdrawFrequency()
+{
+    if (!m_frequencyHanded)
         return;
     m_frequencyHanded = false;
     if (frequencyUnread)

@@ -19,9 +19,9 @@
 // radio back once every reading is read again. Only the readings the log uses are
 // watched so: one it does not use (the mode under "Don't Use") may go unread, and where
 // the log uses neither, any answer counts. Every reply hands the log each reading that
-// is current: read since the poll began, and not gone unread past that span; one that
-// has gone unread so is handed over no more, and the frequency handed over before is
-// withdrawn. While the form of the radio's replies is learnt after a start, a test or a
+// is current: read since the poll began, and not gone unread past that span; the log
+// keeps the frequency for every contact until it is withdrawn, as it goes unread so, the
+// port fails or the poll stops. While the form of the radio's replies is learnt after a start, a test or a
 // reopened port, the poll asks at its fastest rate, for a few seconds at the most.
 // ChangeFrequency and ChangeMode tune the radio with polling held off, paced by fixed
 // pauses and drain waits.
@@ -94,6 +94,11 @@ public:
     // unread past the span that tells the radio silent, the port failed, or the radio is
     // tested anew.
     std::function<void()> frequencyUnread;
+    // The frequency handed to the log is taken back once it is no reading of the radio's:
+    // gone unread past the span, or no longer used ("Use Frequency" unticked); or at once,
+    // as the poll stops.
+    void withdrawStaleFrequency();
+    void withdrawFrequency();
 
     // The poll's interval as chosen; while the form of the radio's replies is learnt the
     // timer may run faster (`hurryWhileLearning`: the ticks are the timer's, not a test's).
@@ -155,8 +160,6 @@ private:
     // Whether a reading read since the poll began has not gone unread past the span.
     bool current(unsigned reading) const;
     bool pastSpan(unsigned bit) const;
-    // The frequency handed to the log is withdrawn once it is no longer current.
-    void withdrawStaleFrequency();
     // The poll asks at its fastest rate while the radio's form is learnt.
     void paceLearning();
     // The poll sent last is over: each reading it asked for and did not get counts a poll

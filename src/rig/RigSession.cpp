@@ -60,6 +60,7 @@ void RigSession::applySettings()
                       : m_settings.modeSource == 3 ? ModeSource::DontUse
                                                    : ModeSource::Rig;
     poll.extraBandPlan = m_extraBandPlan;
+    poll.withdrawStaleFrequency(); // "Use Frequency" unticked
 }
 
 void RigSession::setExtraBandPlan(std::vector<BandPlanRow> rows)
@@ -141,8 +142,10 @@ bool RigSession::startPolling()
 
 void RigSession::stopPolling()
 {
-    if (m_poller)
-        m_poller->tmrGetData.stop();
+    if (!m_poller)
+        return;
+    m_poller->tmrGetData.stop();
+    m_poller->withdrawFrequency(); // nothing reads the radio any more
 }
 
 void RigSession::setPollInterval(int ms)

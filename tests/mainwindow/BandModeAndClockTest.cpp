@@ -55,7 +55,9 @@ TEST_F(BandAndMode, BandMenuSavesTheBandAndReloadsTheLog)
     EXPECT_EQ(checkedBands(w), QStringList{QStringLiteral("160")});
 }
 
-TEST_F(BandAndMode, RadioFrequencyIsStoredWithTheNextContactOnly)
+// The radio's frequency goes with every contact stored until the radio takes it back (its
+// frequency gone unread, the poll stopped).
+TEST_F(BandAndMode, RadioFrequencyIsStoredWithEveryContactUntilTakenBack)
 {
     Outfrm& w = openOut();
     w.cmdLogOn_Click();
@@ -67,8 +69,10 @@ TEST_F(BandAndMode, RadioFrequencyIsStoredWithTheNextContactOnly)
 
     keys(QStringLiteral("W5ABC h{Enter}"));
     EXPECT_TRUE(logBytes().endsWith(",\"14.025\"\r\n"));
-    EXPECT_TRUE(state().RigFrequencyText.isEmpty());
+    keys(QStringLiteral("K5ZY h{Enter}"));
+    EXPECT_TRUE(logBytes().endsWith(",\"14.025\"\r\n"));
 
+    app->form1().ForgetRigFrequency();
     keys(QStringLiteral("K5ZZ h{Enter}"));
     EXPECT_TRUE(logBytes().endsWith(",\"\"\r\n"));
 

@@ -454,8 +454,8 @@ TEST_F(RadioOnThePort, ARadioThatGoesSilentIsShownAndComesBack)
     // A request that goes unanswered: no answer is on its way any more.
     const size_t unanswered = radio.commands.size();
     ASSERT_TRUE(QTest::qWaitFor([&] { return radio.commands.size() > unanswered; }, 2000));
-    EXPECT_EQ(logAContact(w, QStringLiteral("K5DEA")), "14.074") << "read a moment ago: it goes with the next contact";
-    EXPECT_EQ(logAContact(w, QStringLiteral("K5DEB")), "") << "and, no reply since, with no other";
+    EXPECT_EQ(logAContact(w, QStringLiteral("K5DEA")), "14.074") << "read a moment ago: it goes with each contact";
+    EXPECT_EQ(logAContact(w, QStringLiteral("K5DEB")), "14.074") << "until it has gone unread past the span";
     ASSERT_TRUE(toldSilent(w, "No Response from the radio on COM1")) << silenceSaid(w).toStdString();
     EXPECT_LT(silentFor.elapsed(), 5000);
     EXPECT_EQ(rig.lblFreq->text(), "14.07400 stale");

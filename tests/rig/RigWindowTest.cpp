@@ -241,6 +241,26 @@ TEST_F(RigWindow, AFrequencyUnreadIsShownStaleWhileModeRepliesStillCome)
     EXPECT_EQ(w->lblMode->text(), "PH");
 }
 
+// The log keeps the radio's frequency for every contact only while it is read: "Use
+// Frequency" unticked and "End Test" take it back.
+TEST_F(RigWindow, TheFrequencyIsTakenBackOnceNoLongerRead)
+{
+    auto w = load();
+    w->show();
+    choose(*w, "Kenwood");
+    w->Command1_Click();
+    poll("FA00014074000;MD3;");
+    ASSERT_FALSE(log.frequencies.empty());
+    EXPECT_FLOAT_EQ(log.frequencies.back(), 14.074f);
+    w->chkFrequency->click();
+    EXPECT_EQ(log.frequencies.back(), 0) << "unticked";
+    w->chkFrequency->click();
+    poll("FA00014074000;MD3;");
+    EXPECT_FLOAT_EQ(log.frequencies.back(), 14.074f);
+    w->Command2_Click();
+    EXPECT_EQ(log.frequencies.back(), 0) << "End Test";
+}
+
 TEST_F(RigWindow, WakeUpBytesAndTheFailedOpening)
 {
     auto w = load();
