@@ -81,7 +81,7 @@ void RigPoller::setRigName(const QString& rigName, const RigDriverOptions& optio
     report.learnRadioAnew(); // another radio type
     for (ReadingWatch& watch : m_watches)
         watch = {}; // it asks for other readings
-    withdrawStaleFrequency();
+    withdrawFrequency();
     m_learning = false;
     m_pollOpen = false;
     forgetUnfinishedReply();
@@ -104,7 +104,7 @@ void RigPoller::beginPolling()
     m_ended = false;
     for (ReadingWatch& watch : m_watches)
         watch = {};
-    withdrawStaleFrequency(); // what an earlier test read
+    withdrawFrequency(); // what an earlier test read
     m_learning = false;
     m_pollOpen = false;
     m_silent = false;
@@ -374,7 +374,7 @@ QByteArray RigPoller::takeWholeReplies(const QByteArray& bytes)
 // log uses (readingsWatched) tell the radio silent.
 unsigned RigPoller::readingsAsked(quint8 toggle) const
 {
-    return bitsOf(m_driver->readingsAsked(requests, toggle)) | (readingsWatched() == AnyAnswer ? AnyAnswer : 0u);
+    return bitsOf(m_driver->readingsAsked(requests, toggle)) | anyAnswerWatched();
 }
 
 unsigned RigPoller::readingsAskedInAll() const
@@ -463,7 +463,7 @@ void RigPoller::pollEnded()
 
 void RigPoller::nothingAnswered()
 {
-    countUnread(readingsAskedInAll() | (readingsWatched() == AnyAnswer ? AnyAnswer : 0u));
+    countUnread(readingsAskedInAll() | anyAnswerWatched());
 }
 
 void RigPoller::countUnread(unsigned readings)
@@ -515,7 +515,7 @@ void RigPoller::portFailed(const QString& reason)
     for (ReadingWatch& watch : m_watches)
         watch.held = false;
     becomeSilent(QStringLiteral("No Response: ") + reason);
-    withdrawStaleFrequency();
+    withdrawFrequency();
 }
 
 bool RigPoller::sendToRadio(const QByteArray& bytes, QString* error)

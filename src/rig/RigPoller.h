@@ -21,8 +21,9 @@
 // the log uses neither, any answer counts. Every reply hands the log each reading that
 // is current: read since the poll began, and not gone unread past that span; the log
 // keeps the frequency for every contact until it is withdrawn, as it goes unread so, the
-// port fails or the poll stops. While the form of the radio's replies is learnt after a start, a test or a
-// reopened port, the poll asks at its fastest rate, for a few seconds at the most.
+// port fails or the poll stops. While the form of the radio's replies is learnt after a
+// start, a test or a reopened port, the poll asks at its fastest rate, for a few seconds
+// at the most.
 // ChangeFrequency and ChangeMode tune the radio with polling held off, paced by fixed
 // pauses and drain waits.
 
@@ -152,8 +153,10 @@ private:
     // type that reads nothing asks for any answer.
     unsigned readingsAsked(quint8 toggle) const;
     unsigned readingsWatched() const;
-    // What the polls ask for in all, as bits (none: any answer).
+    // What the polls ask for in all, as bits.
     unsigned readingsAskedInAll() const;
+    // AnyAnswer where the log uses no reading, so that any answer is watched; else none.
+    unsigned anyAnswerWatched() const { return readingsWatched() == AnyAnswer ? AnyAnswer : 0u; }
     void pollSent(quint8 toggle);
     // What a read gave: `got` counts as the radio answering, `read` holds values.
     void readingsGot(unsigned got, unsigned read);

@@ -57,6 +57,16 @@ protected:
     {
         w.List1->setCurrentItem(w.List1->findItems(QLatin1String(rig), Qt::MatchExactly).front());
     }
+    // The window shown, a Kenwood tested and read once on 14.074 MHz in CW.
+    std::unique_ptr<RigControlfrm> showKenwoodRead()
+    {
+        auto w = load();
+        w->show();
+        choose(*w, "Kenwood");
+        w->Command1_Click();
+        poll("FA00014074000;MD3;");
+        return w;
+    }
     QByteArray settingsFile()
     {
         QFile f(folder.filePath(QStringLiteral("RigCntrl.txt")));
@@ -215,11 +225,7 @@ TEST_F(RigWindow, ASilentRadioIsShownUntilItAnswers)
 // through the mode replies; a rig window loaded while it is silent shows it so.
 TEST_F(RigWindow, AFrequencyUnreadIsShownStaleWhileModeRepliesStillCome)
 {
-    auto w = load();
-    w->show();
-    choose(*w, "Kenwood");
-    w->Command1_Click();
-    poll("FA00014074000;MD3;");
+    auto w = showKenwoodRead();
     for (int n = 0; n < 5; ++n) {
         skippedMs += 1000;
         poll("FA0000703x000;MD1;");
@@ -245,11 +251,7 @@ TEST_F(RigWindow, AFrequencyUnreadIsShownStaleWhileModeRepliesStillCome)
 // Frequency" unticked and "End Test" take it back.
 TEST_F(RigWindow, TheFrequencyIsTakenBackOnceNoLongerRead)
 {
-    auto w = load();
-    w->show();
-    choose(*w, "Kenwood");
-    w->Command1_Click();
-    poll("FA00014074000;MD3;");
+    auto w = showKenwoodRead();
     ASSERT_FALSE(log.frequencies.empty());
     EXPECT_FLOAT_EQ(log.frequencies.back(), 14.074f);
     w->chkFrequency->click();
