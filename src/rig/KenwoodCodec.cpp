@@ -36,10 +36,17 @@ constexpr qsizetype UsualLength = 38;
 // digits before the mode leaves a reply one shorter whose fields are all of the same kinds,
 // so such replies agree with one another, but RF damages answers in bursts of up to three
 // in a row, and a burst of three meets them only when a fourth answer so damaged follows
-// within two. The same figures let the newer radios' form take over from a shorter one
-// learnt at the start.
+// within two.
 constexpr int RecentReplies = 5;
 constexpr int AgreeingToLearn = 4;
+// A form once learnt gives way to the newer radios' form only after this many replies in a
+// row of that form, with none of the learnt one between: far longer than any burst of
+// damage, as a line that picks up the transmitter's RF damages a second's answers at the
+// most (nine or ten at the fastest poll), and an older radio's replies that each gained a
+// digit before the mode look like the newer radios'. A shorter run is damage and sets
+// nothing; a newer radio whose start taught it a shorter form from a damaged burst takes
+// its own back after the run.
+constexpr int InARowToTakeOver = 12;
 // Replies heard while the form is learnt that count as the radio answering: those a whole
 // line takes before the form is learnt at the AgreeingToLearn-th. Beyond them, a radio
 // whose form is not yet learnt goes unread like a silent one.
@@ -106,6 +113,8 @@ void learn(InformationForm& form, const QByteArray& fields)
 {
     form.fields = fields;
     form.known = true;
+    form.other.clear();
+    form.otherInARow = 0;
 }
 
 // Takes a reply's form into what is learnt of the radio's: whether the reply is of the
@@ -114,14 +123,30 @@ void learn(InformationForm& form, const QByteArray& fields)
 //    RecentReplies replies have it, a shorter one only while none of them has the newer
 //    radios' form; until then nothing is read.
 //  - Once a form is known, a reply of another form is damage and sets nothing, and no run
-//    of such replies replaces the form, however long: what the line damages alike every
+//    of shorter replies replaces the form, however long: what the line damages alike every
 //    time (a poor cable, a converter that drops a byte) would otherwise become the
 //    radio's form. Another radio on the line is read after the next test.
 //  - One exception: the newer radios' form takes over from a shorter one learnt from
-//    replies a long burst damaged alike at the start, with the agreement that learning
-//    needs, so that no single reply changes the form.
+//    replies a long burst damaged alike at the start, after InARowToTakeOver of its
+//    replies in a row, so that no burst changes the form.
 InformationReply takeForm(InformationForm& form, const QByteArray& fields)
 {
+    if (form.known) {
+        if (fits(form, fields)) {
+            form.otherInARow = 0;
+            return InformationReply::Read;
+        }
+        // A reply of a third form is damage of one or the other: it neither ends a run nor
+        // lengthens it.
+        if (!usual(fields) || usual(form.fields))
+            return InformationReply::None;
+        form.otherInARow = fields == form.other ? form.otherInARow + 1 : 1;
+        form.other = fields;
+        if (form.otherInARow < InARowToTakeOver)
+            return InformationReply::None;
+        learn(form, fields);
+        return InformationReply::Read;
+    }
     form.recent.push_back(fields);
     if (form.recent.size() > RecentReplies)
         form.recent.removeFirst();
@@ -131,15 +156,8 @@ InformationReply takeForm(InformationForm& form, const QByteArray& fields)
     // later.
     const bool newerAmongThem =
         std::any_of(form.recent.begin(), form.recent.end(), [](const QByteArray& f) { return usual(f); });
-    const bool agreed = form.recent.count(fields) >= AgreeingToLearn && (usual(fields) || !newerAmongThem);
-    if (form.known) {
-        if (fits(form, fields))
-            return InformationReply::Read;
-        if (!agreed || !usual(fields) || usual(form.fields))
-            return InformationReply::None;
-    } else if (!agreed) {
+    if (form.recent.count(fields) < AgreeingToLearn || (!usual(fields) && newerAmongThem))
         return InformationReply::Learning;
-    }
     learn(form, fields);
     return InformationReply::Read;
 }

@@ -29,12 +29,13 @@
 // up to three, teaches nothing: a byte lost in the run of digits before the mode leaves
 // replies that agree with one another, and it takes four of them in five replies. From
 // then on a reply of another form was damaged and sets nothing, and no run of them,
-// however long, replaces the radio's own; only the newer radios' form, with that same
-// agreement, takes over from a shorter one learnt at the start. So no single reply,
-// however it was damaged, is read or changes a form. The first three replies heard while
-// the form is learnt count as the radio answering (a whole line learns at the fourth);
-// beyond them a radio whose form is not learnt counts as unread, and the poll tells it
-// silent.
+// however long, replaces the radio's own; only the newer radios' form takes over from a
+// shorter one learnt at the start, after twelve of its replies in a row with none of the
+// shorter form between, a run far longer than any burst of damage. So no single reply and
+// no burst, however it was damaged, is read or changes a form. The first three replies
+// heard while the form is learnt count as the radio answering (a whole line learns at the
+// fourth); beyond them a radio whose form is not learnt counts as unread, and the poll
+// tells it silent.
 // Other requests, another radio type, a new test and a port opened again learn the form
 // anew (and forget the VFO).
 

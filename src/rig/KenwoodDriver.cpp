@@ -78,9 +78,11 @@ public:
     RigTypeDefaults defaults() const override { return lineDefaults("4800", "2", "IF;", "", false); }
     // The mode comes in the same reply as the frequency, where the radio's form has it.
     RigReadings readingsAsked(const RigRequests&, quint8) const override { return {true, false}; }
+    // Only the information reply has a form to learn: asked anything else, the radio is read
+    // by no form.
     bool learnsForm(const RigRequests& r, const RigReport& known) const override
     {
-        return learningKenwoodIfForm(r, known);
+        return asksInformation(r) && learningKenwoodIfForm(r, known);
     }
     std::optional<QByteArray> pollRequest(const RigRequests& r, quint8&) const override { return bothAsTyped(r); }
     std::optional<QByteArray> frequencyCommand(float mhz, const RigRequests&, const RigReport& report) const override

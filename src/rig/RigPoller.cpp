@@ -16,16 +16,15 @@ constexpr qsizetype LongestTail = 128;
 // Send ticks in a row that wait for the rest of a block read by position before asking
 // again, at the least.
 constexpr int MostSendsHeld = 2;
-// The radio is reported silent once a reading its polls ask for has gone unread this long,
-// over at least two polls that asked for it; a failed port is tried again this often.
-constexpr qint64 SilenceMs = 3000;
+// A failed port is tried again this often.
 constexpr qint64 ReopenEveryMs = 3000;
 // What an answer may take besides the line: the longest answer of any family (a status
 // block) and the radio's own delay before it answers.
 constexpr qint64 LongestAnswerBytes = 80;
 constexpr qint64 RadioDelayMs = 250;
 // While the form of the radio's replies is learnt, the timer ticks at the fastest poll
-// rate, for this long at the most: a radio is followed within about half a second at any
+// rate, for this long at the most after the learning began and after the radio starts
+// answering: a radio is followed within about half a second of its first answer at any
 // rate, and one whose form is never learnt is asked at the rate chosen after that.
 constexpr int FastestTickMs = 50;
 constexpr qint64 HurryMs = 5000;
@@ -46,8 +45,21 @@ RigTiming RigTiming::real()
 }
 
 RigPoller::RigPoller(SerialPort& port, RigTiming timing)
-    : m_port(port), m_timing(std::move(timing)), m_driver(rigDriverFor(QString()))
+    : m_port(port), m_timing(std::move(timing)), m_driver(rigDriverFor(QString())),
+      m_watch(m_timing.nowMs, [this] { return readingsWatched(); })
 {
+    m_watch.toldSilent = [this](const QString& why) {
+        if (radioSilent)
+            radioSilent(why);
+    };
+    m_watch.toldAnswering = [this] {
+        if (radioAnswering)
+            radioAnswering();
+    };
+    m_watch.frequencyTakenBack = [this] {
+        if (frequencyUnread)
+            frequencyUnread();
+    };
     tmrGetData.setInterval(1000);
     connect(&tmrGetData, &QTimer::timeout, this, &RigPoller::tmrGetData_Timer);
     m_port.onFailed = [this](const QString& reason) { portFailed(reason); };
@@ -78,12 +90,8 @@ void RigPoller::setRigName(const QString& rigName, const RigDriverOptions& optio
 {
     m_rigName = rigName;
     m_driver = rigDriverFor(rigName, options);
-    report.learnRadioAnew(); // another radio type
-    for (ReadingWatch& watch : m_watches)
-        watch = {}; // it asks for other readings
-    withdrawFrequency();
-    m_learning = false;
-    m_pollOpen = false;
+    learnRadioAnew(); // another radio type
+    m_watch.forget(); // it asks for other readings
     forgetUnfinishedReply();
     m_heardBack.clear();
     m_awaiting = false;
@@ -94,7 +102,7 @@ void RigPoller::setRigName(const QString& rigName, const RigDriverOptions& optio
 void RigPoller::beginPolling()
 {
     forgetUnfinishedReply();
-    report.learnRadioAnew(); // the radio on the line may be another one
+    learnRadioAnew(); // the radio on the line may be another one
     m_sendsHeld = 0;
     m_lineBusy = false;
     m_awaiting = false;
@@ -102,13 +110,7 @@ void RigPoller::beginPolling()
     m_due = {};
     m_answered = false;
     m_ended = false;
-    for (ReadingWatch& watch : m_watches)
-        watch = {};
-    withdrawFrequency(); // what an earlier test read
-    m_learning = false;
-    m_pollOpen = false;
-    m_silent = false;
-    m_silentWhy.clear();
+    m_watch.restart(); // what an earlier test read goes
     m_portFailure.clear();
 }
 
@@ -137,19 +139,20 @@ void RigPoller::setPollInterval(int ms, bool hurryWhileLearning)
 
 // A radio whose form is learnt from its replies (KenwoodCodec) is read only once four of
 // them agree: at the rate chosen that would take four polls, 8 s at the default rate and
-// 40 s at the slowest. So the poll asks at the fastest rate meanwhile, for HurryMs at the
-// most from when the learning began, each request still waiting for the answer to the last.
+// 40 s at the slowest. So the poll asks at the fastest rate meanwhile, each request still
+// waiting for the answer to the last: for HurryMs at the most from when the learning began
+// (a start, a test, a port opened again, other requests), and again from the radio's first
+// answer after a silence, so that a radio switched on at any time is followed within a
+// moment of it. A radio whose replies never agree is hurried no longer than that each time.
 void RigPoller::paceLearning()
 {
     const bool learning = m_driver->usesPort() && m_driver->learnsForm(requests, report);
-    const bool began = learning && !m_learning;
+    if (learning && !m_learning)
+        m_hurryUntilMs = m_timing.nowMs() + HurryMs;
     m_learning = learning;
     if (!m_hurryWhileLearning && !m_hurrying)
         return;
-    const qint64 now = m_timing.nowMs();
-    if (began)
-        m_learnSinceMs = now;
-    const bool hurry = m_hurryWhileLearning && learning && now - m_learnSinceMs < HurryMs;
+    const bool hurry = m_hurryWhileLearning && learning && m_timing.nowMs() < m_hurryUntilMs;
     if (hurry == m_hurrying)
         return;
     m_hurrying = hurry;
@@ -160,6 +163,24 @@ void RigPoller::paceLearning()
     } else {
         tmrGetData.setInterval(m_chosenIntervalMs);
     }
+}
+
+void RigPoller::radioHeard()
+{
+    const qint64 now = m_timing.nowMs();
+    const bool starts = m_lastHeardMs < 0 || now - m_lastHeardMs >= RigReadingWatch::SilenceMs;
+    m_lastHeardMs = now;
+    if (!starts)
+        return;
+    m_hurryUntilMs = now + HurryMs;
+    paceLearning();
+}
+
+void RigPoller::learnRadioAnew()
+{
+    report.learnRadioAnew();
+    m_learning = false; // the learning begins again at the next look
+    m_lastHeardMs = -1; // and hurries from the radio's first answer
 }
 
 void RigPoller::sendPhase()
@@ -173,7 +194,7 @@ void RigPoller::sendPhase()
                 return;
             m_awaiting = false;
         }
-        pollEnded();
+        m_watch.pollEnded(noResponse());
         if (m_port.outputQueued() != 0) {
             // The last request is still going out (the line is slow, or held by the radio):
             // nothing more is queued behind it.
@@ -205,7 +226,7 @@ void RigPoller::sendPhase()
             if (m_driver->readsByPosition())
                 m_heardBack = *request;
             m_answerDueMs = m_timing.nowMs() + answerTimeMs(request->size());
-            pollSent(RigRequestToggle);
+            m_watch.pollSent(readingsAsked(RigRequestToggle));
         }
         m_due.ask(m_driver->repliesAsked(*request));
         m_answered = false;
@@ -243,8 +264,7 @@ bool RigPoller::readyToSend()
         return false;
     m_portFailure.clear();
     forgetUnfinishedReply();
-    report.learnRadioAnew(); // another radio may have been plugged in meanwhile
-    m_learning = false;
+    learnRadioAnew(); // another radio may have been plugged in meanwhile
     return true;
 }
 
@@ -260,10 +280,7 @@ void RigPoller::readPhase()
     // Nothing went out (the output was held) or nothing came in its time.
     if (!m_answered && (!m_awaiting || m_timing.nowMs() >= m_answerDueMs)) {
         m_awaiting = false;
-        if (m_pollOpen)
-            pollEnded();
-        else
-            nothingAnswered();
+        m_watch.nothingAnswered(readingsAskedInAll() | anyAnswerWatched(), noResponse());
     }
 }
 
@@ -298,9 +315,11 @@ void RigPoller::takeReply(const QByteArray& reply)
     const bool port = m_driver->usesPort();
     if (port) {
         m_driver->takeAnswers(reply, answered, requests, report, m_due);
-        if (answered)
+        if (answered) {
             m_answered = true;
-        readingsGot(bitsOf(read) | bitsOf(report.heard) | (answered ? AnyAnswer : 0u), bitsOf(read));
+            radioHeard();
+        }
+        m_watch.replied(bitsOf(report.heard) | bitsOf(read) | (answered ? Watch::AnyAnswer : 0u), bitsOf(read));
         // A request of several commands is answered by its last reply, not its first, and
         // only by the replies it asked for: the line is free for the next request only then.
         if (m_answered && m_due.done())
@@ -310,18 +329,19 @@ void RigPoller::takeReply(const QByteArray& reply)
     // itself (a frequency read a moment ago goes with the contact stored now); one that has
     // gone unread past the span is no reading of the radio's now. The exchange files of a
     // radio reached without the port are read whole at every tick: what they held goes.
-    const bool frequencyNow = port ? current(Frequency) : read.frequency;
-    const bool modeNow = modeSource == ModeSource::Frequency ? frequencyNow : port ? current(Mode) : read.mode;
+    const bool frequencyNow = port ? m_watch.current(Watch::Frequency) : read.frequency;
+    const bool modeNow =
+        modeSource == ModeSource::Frequency ? frequencyNow : port ? m_watch.current(Watch::Mode) : read.mode;
     if (modeSource == ModeSource::Frequency && frequencyNow)
         ModeFromFrequency(report.frequency, report.mode);
     if (replyRead)
         replyRead(reply);
     // A frequency of 0 means nothing decoded yet: handing it on would store ".000".
     if (useFrequency && frequencyNow && report.frequency > 0 && bandFreqConversion) {
-        m_frequencyHanded = true;
+        m_watch.frequencyHanded();
         bandFreqConversion(report.frequency);
     } else if (!port) {
-        withdrawFrequency(); // the exchange file gave none this time
+        m_watch.takeBackFrequency(); // the exchange file gave none this time
     }
     if (modeSource != ModeSource::DontUse && modeNow && !report.mode.isEmpty() && modeSelection)
         modeSelection(report.mode);
@@ -371,13 +391,19 @@ QByteArray RigPoller::takeWholeReplies(const QByteArray& bytes)
 }
 
 // Every reading a poll asks for is counted, so that each one's currency is known; those the
-// log uses (readingsWatched) tell the radio silent.
+// log uses (readingsWatched) tell the radio silent. A mode that no poll asks for on its own
+// comes in the frequency's reply, where the radio's reply has one, and is asked with it.
 unsigned RigPoller::readingsAsked(quint8 toggle) const
 {
-    return bitsOf(m_driver->readingsAsked(requests, toggle)) | anyAnswerWatched();
+    unsigned asked = bitsOf(m_driver->readingsAsked(requests, toggle));
+    if ((asked & Watch::Frequency) && !(askedOnTheirOwn() & Watch::Mode))
+        asked |= Watch::Mode;
+    return asked | anyAnswerWatched();
 }
 
-unsigned RigPoller::readingsAskedInAll() const
+unsigned RigPoller::readingsAskedInAll() const { return readingsAsked(0) | readingsAsked(1); }
+
+unsigned RigPoller::askedOnTheirOwn() const
 {
     unsigned asked = 0;
     for (const quint8 toggle : {0, 1})
@@ -387,121 +413,26 @@ unsigned RigPoller::readingsAskedInAll() const
 
 // The readings the log uses among those asked: the frequency with "Use Frequency" ticked or
 // the mode taken from it, the mode when it comes from the radio. A mode no poll asks for on
-// its own comes in the frequency's reply, which is then watched for it. Where the log uses
-// none, any answer is.
+// its own comes in the frequency's reply, which is then watched for it (a radio whose reply
+// has no mode is no less answering). Where the log uses none, any answer is.
 unsigned RigPoller::readingsWatched() const
 {
-    const unsigned asked = readingsAskedInAll();
+    const unsigned asked = askedOnTheirOwn();
     const bool frequencyUsed = useFrequency || modeSource == ModeSource::Frequency;
     const bool modeUsed = modeSource == ModeSource::Rig;
-    unsigned watched = asked & ((frequencyUsed ? Frequency : 0u) | (modeUsed ? Mode : 0u));
-    if (modeUsed && !(asked & Mode))
-        watched |= asked & Frequency;
-    return watched == 0 ? AnyAnswer : watched;
+    unsigned watched = asked & ((frequencyUsed ? Watch::Frequency : 0u) | (modeUsed ? Watch::Mode : 0u));
+    if (modeUsed && !(asked & Watch::Mode))
+        watched |= asked & Watch::Frequency;
+    return watched == 0 ? Watch::AnyAnswer : watched;
 }
 
-void RigPoller::pollSent(quint8 toggle)
-{
-    m_pollOpen = true;
-    m_pollAsks = readingsAsked(toggle);
-    m_pollGot = 0;
-}
+void RigPoller::withdrawStaleFrequency() { m_watch.takeBackStaleFrequency(useFrequency); }
 
-void RigPoller::readingsGot(unsigned got, unsigned read)
-{
-    const qint64 now = m_timing.nowMs();
-    for (unsigned bit = 0; bit < std::size(m_watches); ++bit) {
-        if (got & (1u << bit))
-            m_watches[bit] = {now, 0, m_watches[bit].held || (read & (1u << bit))};
-    }
-    m_pollGot |= got;
-    if (m_silent && !readingUnread()) {
-        m_silent = false;
-        m_silentWhy.clear();
-        if (radioAnswering)
-            radioAnswering();
-    }
-}
+void RigPoller::withdrawFrequency() { m_watch.takeBackFrequency(); }
 
-bool RigPoller::pastSpan(unsigned bit) const
+QString RigPoller::noResponse() const
 {
-    const ReadingWatch& watch = m_watches[bit];
-    return watch.pollsUnread >= 2 && m_timing.nowMs() - watch.lastReadMs >= SilenceMs;
-}
-
-// A mode that no poll asks for on its own is as current as the frequency it comes with.
-bool RigPoller::current(unsigned reading) const
-{
-    const unsigned bit = reading == Frequency ? 0 : 1;
-    const unsigned span = reading == Mode && !(readingsAskedInAll() & Mode) ? 0 : bit;
-    return m_watches[bit].held && !pastSpan(span);
-}
-
-void RigPoller::withdrawStaleFrequency()
-{
-    if (useFrequency && m_watches[0].held && !pastSpan(0))
-        return;
-    withdrawFrequency();
-}
-
-void RigPoller::withdrawFrequency()
-{
-    if (!m_frequencyHanded)
-        return;
-    m_frequencyHanded = false;
-    if (frequencyUnread)
-        frequencyUnread();
-}
-
-void RigPoller::pollEnded()
-{
-    if (!m_pollOpen)
-        return;
-    m_pollOpen = false;
-    countUnread(m_pollAsks & ~m_pollGot);
-}
-
-void RigPoller::nothingAnswered()
-{
-    countUnread(readingsAskedInAll() | anyAnswerWatched());
-}
-
-void RigPoller::countUnread(unsigned readings)
-{
-    const qint64 now = m_timing.nowMs();
-    for (unsigned bit = 0; bit < std::size(m_watches); ++bit) {
-        if (!(readings & (1u << bit)))
-            continue;
-        ReadingWatch& watch = m_watches[bit];
-        ++watch.pollsUnread;
-        if (watch.lastReadMs < 0)
-            watch.lastReadMs = now;
-    }
-    if (readingUnread())
-        becomeSilent(QStringLiteral("No Response from the radio on COM%1").arg(m_port.comNumber()));
-    withdrawStaleFrequency();
-}
-
-// Whether a reading watched has gone unread for SilenceMs, over two polls at least: the
-// radio is silent while one has, and answers again once none has.
-bool RigPoller::readingUnread() const
-{
-    const unsigned watched = readingsWatched();
-    for (unsigned bit = 0; bit < std::size(m_watches); ++bit) {
-        if ((watched & (1u << bit)) && pastSpan(bit))
-            return true;
-    }
-    return false;
-}
-
-void RigPoller::becomeSilent(const QString& why)
-{
-    if (m_silent && why == m_silentWhy)
-        return;
-    m_silent = true;
-    m_silentWhy = why;
-    if (radioSilent)
-        radioSilent(why);
+    return QStringLiteral("No Response from the radio on COM%1").arg(m_port.comNumber());
 }
 
 void RigPoller::portFailed(const QString& reason)
@@ -512,10 +443,7 @@ void RigPoller::portFailed(const QString& reason)
     m_awaiting = false;
     // Nothing read before is a reading of the radio's now: whatever is on the port once it
     // opens again is read anew.
-    for (ReadingWatch& watch : m_watches)
-        watch.held = false;
-    becomeSilent(QStringLiteral("No Response: ") + reason);
-    withdrawFrequency();
+    m_watch.portFailed(QStringLiteral("No Response: ") + reason);
 }
 
 bool RigPoller::sendToRadio(const QByteArray& bytes, QString* error)
@@ -607,8 +535,9 @@ void RigPoller::ChangeFrequency(float qChangeFreq)
     const bool sent = drained(FrequencyError);
     resume();
     // The commands went out, but nothing says that the radio took them.
-    if (sent && m_silent && showError)
-        showError(FrequencyError, m_silentWhy + QStringLiteral(": the frequency was sent, but the radio is not answering."));
+    if (sent && m_watch.silent() && showError)
+        showError(FrequencyError,
+                  m_watch.silentWhy() + QStringLiteral(": the frequency was sent, but the radio is not answering."));
 }
 
 void RigPoller::ChangeMode(float qChangeFrequency, QString& ModeToChangeTo)

@@ -11,23 +11,22 @@
 // off before a request never joins the replies after it. The next request waits for the
 // answer to the last one (every reply it asked for: "FA;MD;" is answered by two), or
 // for the time that answer may take on the line, so a slow line or a slow radio is
-// never asked faster than it answers and no answers queue up. A radio counts as
-// answering only while each reading its polls ask for (the frequency, and the mode
-// where the type asks for it) is read: one that goes unread for a while is reported as
-// a radio that stops answering, whatever other replies still come, and so is a port
-// that fails; the poll goes on, reopens a failed port now and then, and reports the
-// radio back once every reading is read again. Only the readings the log uses are
-// watched so: one it does not use (the mode under "Don't Use") may go unread, and where
-// the log uses neither, any answer counts. Every reply hands the log each reading that
-// is current: read since the poll began, and not gone unread past that span; the log
-// keeps the frequency for every contact until it is withdrawn, as it goes unread so, the
-// port fails or the poll stops. While the form of the radio's replies is learnt after a
-// start, a test or a reopened port, the poll asks at its fastest rate, for a few seconds
-// at the most.
+// never asked faster than it answers and no answers queue up. What is current of the
+// radio's readings, and whether it is told silent, is RigReadingWatch's to say: a radio
+// counts as answering only while each reading the log uses is read (one it does not use,
+// the mode under "Don't Use", may go unread; where the log uses neither, any answer
+// counts), it is told silent until they are read again, and so is a port that fails; the
+// poll goes on and reopens a failed port now and then. Every reply hands the log each
+// reading that is current; the log keeps the frequency for every contact until it is
+// taken back, as it goes unread past the span, the radio is told silent, the port fails
+// or the poll stops. While the form of the radio's replies is learnt the poll asks at its
+// fastest rate, for a few seconds at the most after a start, a test, a reopened port or
+// other requests, and after the radio's first answer following a silence.
 // ChangeFrequency and ChangeMode tune the radio with polling held off, paced by fixed
 // pauses and drain waits.
 
 #include "rig/RigBandPlan.h"
+#include "rig/RigReadingWatch.h"
 #include "rig/RigTypes.h"
 #include "rig/RigReport.h"
 
@@ -75,7 +74,7 @@ public:
     RigReport report;
     bool polling() const { return tmrGetData.isActive(); }
     // Whether the radio is reported silent (a reading unread for a while, or its port failed).
-    bool silent() const { return m_silent; }
+    bool silent() const { return m_watch.silent(); }
 
     // What one read tick does with a reply besides handing it on: the window shows it.
     std::function<void(const QByteArray& reply)> replyRead;
@@ -87,13 +86,14 @@ public:
     // The radio stopped answering, or its port failed: why, in words for the operator.
     // Told again when the reason changes.
     std::function<void(const QString& why)> radioSilent;
-    // Every reading was read again after radioSilent.
+    // Every reading the log uses was read again after radioSilent (a reply that showed the
+    // radio answering without a value is not enough).
     std::function<void()> radioAnswering;
     // Opens the failed port again with its settings and wake-up bytes; true when it opened.
     std::function<bool()> reopenPort;
     // The frequency handed to the log is no reading of the radio's any more: it went
-    // unread past the span that tells the radio silent, the port failed, or the radio is
-    // tested anew.
+    // unread past the span, the radio was told silent (its port failed too), or the radio
+    // is tested anew.
     std::function<void()> frequencyUnread;
     // The frequency handed to the log is taken back once it is no reading of the radio's:
     // gone unread past the span, or no longer used ("Use Frequency" unticked); or at once,
@@ -143,35 +143,31 @@ private:
     QByteArray takeWholeReplies(const QByteArray& bytes);
     // Drops what waits of a reply not yet whole, and what is known of when it came.
     void forgetUnfinishedReply();
-    // The readings, as bits: what the polls ask and what the replies give.
-    static constexpr unsigned Frequency = 1, Mode = 2, AnyAnswer = 4;
+    using Watch = RigReadingWatch;
     static unsigned bitsOf(const RigReadings& readings)
     {
-        return (readings.frequency ? Frequency : 0u) | (readings.mode ? Mode : 0u);
+        return (readings.frequency ? Watch::Frequency : 0u) | (readings.mode ? Watch::Mode : 0u);
     }
     // What the poll at that toggle asks for, and what all of its polls ask for in turn; a
-    // type that reads nothing asks for any answer.
+    // mode that no poll asks for on its own is asked with the frequency, whose reply may
+    // carry it.
     unsigned readingsAsked(quint8 toggle) const;
-    unsigned readingsWatched() const;
-    // What the polls ask for in all, as bits.
     unsigned readingsAskedInAll() const;
+    // What the polls ask for as the driver sends them, each reading on its own.
+    unsigned askedOnTheirOwn() const;
+    // The readings the log uses among those asked, AnyAnswer where it uses none.
+    unsigned readingsWatched() const;
     // AnyAnswer where the log uses no reading, so that any answer is watched; else none.
-    unsigned anyAnswerWatched() const { return readingsWatched() == AnyAnswer ? AnyAnswer : 0u; }
-    void pollSent(quint8 toggle);
-    // What a read gave: `got` counts as the radio answering, `read` holds values.
-    void readingsGot(unsigned got, unsigned read);
-    // Whether a reading read since the poll began has not gone unread past the span.
-    bool current(unsigned reading) const;
-    bool pastSpan(unsigned bit) const;
-    // The poll asks at its fastest rate while the radio's form is learnt.
+    unsigned anyAnswerWatched() const { return readingsWatched() == Watch::AnyAnswer ? Watch::AnyAnswer : 0u; }
+    QString noResponse() const;
+    // What is learnt of the radio's replies is forgotten: another radio may answer now.
+    void learnRadioAnew();
+    // The poll asks at its fastest rate while the radio's form is learnt, for a while after
+    // the learning began and after the radio starts answering.
     void paceLearning();
-    // The poll sent last is over: each reading it asked for and did not get counts a poll
-    // unread. With nothing sent, every reading watched does.
-    void pollEnded();
-    void nothingAnswered();
-    void countUnread(unsigned readings);
-    bool readingUnread() const;
-    void becomeSilent(const QString& why);
+    // A reply heard from the radio: one after a silence (or the first) lets the learning
+    // hurry again.
+    void radioHeard();
     void portFailed(const QString& reason);
     bool sendToRadio(const QByteArray& bytes, QString* error);
     bool tuneMode(float frequency, QString& mode, const QString& errorTitle);
@@ -195,23 +191,11 @@ private:
     qint64 m_characterUs = 1042; // one character on the line (9600 baud, 8N1)
     int m_tuning = 0;
     bool m_ended = false;
-    // Each reading watched: when it was last read (or the watch began), and how many polls
-    // that asked for it have ended since without it.
-    struct ReadingWatch {
-        qint64 lastReadMs = -1;
-        int pollsUnread = 0;
-        bool held = false; // a value read since the poll began
-    };
-    ReadingWatch m_watches[3];
-    bool m_pollOpen = false; // a request went out and its poll has not been counted yet
-    unsigned m_pollAsks = 0;
-    unsigned m_pollGot = 0;
-    bool m_silent = false;
-    QString m_silentWhy;
-    bool m_frequencyHanded = false; // a frequency went to the log and was not withdrawn
-    bool m_learning = false;        // the radio's form was being learnt at the last tick
-    qint64 m_learnSinceMs = 0;
-    bool m_hurrying = false;        // the timer runs at the fastest rate meanwhile
+    RigReadingWatch m_watch;
+    bool m_learning = false;     // the radio's form was being learnt at the last look
+    qint64 m_hurryUntilMs = -1;  // the poll may ask at its fastest rate until then
+    qint64 m_lastHeardMs = -1;   // the radio's last reply, -1 before the first
+    bool m_hurrying = false;     // the timer runs at the fastest rate meanwhile
     bool m_hurryWhileLearning = false;
     int m_chosenIntervalMs = 1000;
     QString m_portFailure; // why the port failed, until it opens again

@@ -18,6 +18,10 @@ struct InformationForm {
     QList<QByteArray> recent;
     // Replies heard while the form was still learnt.
     int heard = 0;
+    // Once the form is known: the newer radios' form that came in the last replies, and how
+    // many of them came in a row with none of the radio's own between; what may take over.
+    QByteArray other;
+    int otherInARow = 0;
     // The requests the form was learnt for; other requests learn it anew.
     QString learntFor;
 };

@@ -297,7 +297,8 @@ TEST(KenwoodCodec, AnInformationReplyOfAnotherFormChangesNothing)
 // line damaging one answer in four still teaches the radio's own; a shorter form only while
 // none of the five has the newer radios' form. Once known, a form is replaced by no run of
 // other replies, however long; only the newer radios' form takes over from a shorter form
-// learnt wrongly at the start, and only with that same agreement.
+// learnt wrongly at the start, and only after twelve of its replies in a row, a run far
+// longer than any burst of damage.
 TEST(KenwoodCodec, TheRadiosFormIsLearntFromRepliesThatAgreeAndNeverFromDamage)
 {
     const QByteArray usual = FakeRadio::informationReply(14074000, '3', '1');
@@ -323,9 +324,9 @@ TEST(KenwoodCodec, TheRadiosFormIsLearntFromRepliesThatAgreeAndNeverFromDamage)
         {"its first three lost a byte before the mode, and a fourth with one whole among them",
          then(times(lostByte, 3), {usual, lostByte, usual, usual, usual}),
          {false, false, false, false, false, false, false, true}},
-        {"a burst longer than any teaches the damaged form, and four whole replies of five take over",
-         then(times(lostByte, Agreeing), then(times(usual, 3), {lostByte, usual, usual})),
-         {false, false, false, true, false, false, false, true, true, true}},
+        {"a burst longer than any teaches the damaged form; twelve whole replies in a row take over",
+         then(times(lostByte, Agreeing), then(times(usual, 11), then(times(lostByte, 1), times(usual, 12)))),
+         then(learnt, then(none(11), then(all(1), then(none(11), {true}))))},
         {"one reply in four lost a byte, from the first",
          {lostByte, usual, usual, usual, lostByte, usual, usual, usual, lostByte, usual},
          {false, false, false, false, false, true, true, true, false, true}},
@@ -345,9 +346,11 @@ TEST(KenwoodCodec, TheRadiosFormIsLearntFromRepliesThatAgreeAndNeverFromDamage)
          {false, false, false, false, false, false, true}},
         {"a form learnt is not replaced by another short one", then(times(reply29, Agreeing), times(reply37, 10)),
          then(then(none(Agreeing - 1), {true}), none(10))},
-        {"the newer radios' form takes over from a short one once four replies of five agree",
-         then(times(reply29, Agreeing), {usual, reply29, usual, usual, usual, usual}),
-         then(then(none(Agreeing - 1), {true}), {false, true, false, false, true, true})},
+        {"the newer radios' form takes over from a short one after twelve replies in a row",
+         then(then(times(reply29, Agreeing), {usual, reply29}), times(usual, 13)),
+         then(then(learnt, {false, true}), then(none(11), all(2)))},
+        {"an older radio's burst of nine replies that gained a digit before the mode",
+         then(times(reply37, Agreeing), then(times(added37, 9), times(reply37, 2))), then(learnt, then(none(9), all(2)))},
         {"once the newer radios' form is known, a short one never", then(times(usual, Agreeing), times(reply29, 10)),
          then(learnt, none(10))},
         {"read from the fourth, as every form", times(usual, 6), then(learnt, all(2))},

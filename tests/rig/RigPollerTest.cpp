@@ -53,6 +53,44 @@ protected:
         poller.tmrGetData_Timer();
     }
 
+    // Runs the poll on its own timer until `untilMs` of the poll's clock: each tick comes at
+    // the timer's interval as it then stands (the fastest while the poll hurries), and each
+    // request is answered, by what `answer` gives for the time it was sent (nothing while
+    // the radio is off), once the request and the answer have crossed a 4800-baud 8N2 line
+    // and the radio has taken its 30 ms; the answer is read as it arrives.
+    void runOnTheTimer(qint64 untilMs, const std::function<QByteArray(qint64 sentMs)>& answer)
+    {
+        constexpr qint64 CharacterUs = 2500;
+        poller.setLine({4800, 'N', 8, 2});
+        poller.tmrGetData.start(); // never runs: the ticks are this loop's
+        qint64 nextTickMs = clockMs;
+        QByteArray coming;
+        qint64 comesAtMs = -1;
+        while (nextTickMs < untilMs) {
+            if (comesAtMs >= 0 && comesAtMs <= nextTickMs) {
+                clockMs = std::max(clockMs, comesAtMs);
+                comesAtMs = -1;
+                port.received += coming;
+                const int interval = poller.tmrGetData.interval();
+                port.onReadyRead();
+                if (poller.tmrGetData.interval() != interval)
+                    nextTickMs = clockMs + poller.tmrGetData.interval(); // the timer starts anew
+                continue;
+            }
+            clockMs = std::max(clockMs, nextTickMs);
+            const qsizetype asked = port.written.size();
+            poller.tmrGetData_Timer();
+            if (port.written.size() > asked) {
+                coming = answer(clockMs);
+                const qsizetype bytes = port.written.size() - asked;
+                if (!coming.isEmpty())
+                    comesAtMs = clockMs + ((bytes + coming.size()) * CharacterUs) / 1000 + 30;
+            }
+            nextTickMs = clockMs + poller.tmrGetData.interval();
+        }
+        poller.tmrGetData.stop();
+    }
+
     FakeSerialPort port;
     qint64 clockMs = 0;
     std::vector<qint64> eventsAt;
@@ -610,7 +648,7 @@ TEST_F(RigPolling, ARadioWhoseReadingGoesUnreadIsToldSilent)
         EXPECT_TRUE(poller.silent());
         EXPECT_EQ(row.frequencyUnread ? frequencies.size() : modes.size(), handedWhenTold)
             << "the reading gone unread is handed over no more once the radio is told silent";
-        EXPECT_EQ(withdrawn, row.frequencyUnread ? 1 : 0);
+        EXPECT_EQ(withdrawn, row.frequencies.empty() ? 0 : 1) << "taken back as the radio is told silent";
         std::vector<float> handed = frequencies;
         handed.erase(std::unique(handed.begin(), handed.end()), handed.end());
         std::vector<QString> modesHanded = modes;
@@ -858,7 +896,8 @@ TEST_F(RigPolling, AReadingTheLogDoesNotUseIsNotWatched)
         {"the mode from the frequency, the mode refused", ModeSource::Frequency, true, "FA00014074000;?;", false, 20,
          20},
         {"the frequency unused and refused", ModeSource::Rig, false, "?;MD3;", false, 0, 20},
-        {"the mode from the radio, refused", ModeSource::Rig, true, "FA00014074000;?;", true, 20, 0},
+        {"the mode from the radio, refused: the frequency until told silent", ModeSource::Rig, true,
+         "FA00014074000;?;", true, 7, 0},
         {"neither used, both refused", ModeSource::DontUse, false, "?;?;", false, 0, 0},
         {"neither used, no answer", ModeSource::DontUse, false, "", true, 0, 0},
     };
@@ -912,6 +951,237 @@ TEST_F(RigPolling, TheFormIsLearntAtTheFastestRate)
     poller.beginPolling();
     poll(reply);
     EXPECT_EQ(poller.tmrGetData.interval(), 3600 * 1000);
+}
+
+// A radio switched off as the poll starts, and switched on at some moment: inside the
+// first 5 s or after them, before the silence is told or after. At every rate, the poll
+// asks at its fastest rate from the radio's first answer until the form of its reply is
+// learnt, and the log follows the radio within a second of that answer. A silence told
+// before is said until the log has the radio's values: no reply heard while the form is
+// learnt ends it.
+TEST_F(RigPolling, ARadioSwitchedOnAtAnyTimeIsFollowedWithinASecondOfItsFirstAnswer)
+{
+    for (const int rateMs : {50, 250, 1000, 5000}) {
+        for (const int length : {38, 37}) {
+            for (const qint64 onAtMs : {1000, 4000, 7000, 31000}) {
+                SCOPED_TRACE(testing::Message() << "ticks of " << rateMs << " ms, " << length
+                                                << " characters, switched on at " << onAtMs << " ms");
+                startOver("Kenwood 2", {QStringLiteral("IF;"), {}});
+                clockMs = 0;
+                poller.beginPolling();
+                poller.setPollInterval(rateMs, true);
+                silences.clear();
+                answeredAgain = 0;
+                qint64 firstAnswerMs = -1;
+                qint64 followedMs = -1;
+                bool answeringWithValues = true;
+                poller.bandFreqConversion = [&](float f) {
+                    frequencies.push_back(f);
+                    if (followedMs < 0)
+                        followedMs = clockMs;
+                };
+                poller.radioAnswering = [&] {
+                    ++answeredAgain;
+                    answeringWithValues = answeringWithValues && poller.report.read.frequency;
+                };
+                const QByteArray reply = FakeRadio::informationReply(14074000, '3', '0', length);
+                runOnTheTimer(onAtMs + 25000, [&](qint64 sentMs) {
+                    if (sentMs < onAtMs)
+                        return QByteArray();
+                    if (firstAnswerMs < 0)
+                        firstAnswerMs = sentMs;
+                    return reply;
+                });
+                ASSERT_GE(firstAnswerMs, 0);
+                ASSERT_GE(followedMs, 0) << "never followed";
+                EXPECT_LE(followedMs - firstAnswerMs, 1000) << "followed " << followedMs - firstAnswerMs
+                                                             << " ms after the first answer";
+                ASSERT_FALSE(modes.empty());
+                EXPECT_EQ(modes.front(), "CW");
+                const bool toldBefore = !silences.empty();
+                EXPECT_EQ(toldBefore, onAtMs > 3000) << "the first answer at " << firstAnswerMs;
+                EXPECT_EQ(answeredAgain, toldBefore ? 1 : 0);
+                EXPECT_TRUE(answeringWithValues) << "the silence ended before the log had the radio's values";
+                EXPECT_FALSE(poller.silent());
+                EXPECT_EQ(poller.tmrGetData.interval(), rateMs) << "back at the rate chosen once learnt";
+            }
+        }
+    }
+}
+
+// A radio whose replies never agree (every second one a byte short) is asked at the fastest
+// rate for 5 s at the most each time it starts answering: at the start, and again when it
+// answers after a silence, not for as long as it goes on answering.
+TEST_F(RigPolling, TheHurryIsBoundedEachTimeTheRadioStartsAnswering)
+{
+    startOver("Kenwood 2", {QStringLiteral("IF;"), {}});
+    clockMs = 0;
+    poller.beginPolling();
+    poller.setPollInterval(1000, true);
+    const QByteArray whole = FakeRadio::informationReply(14074000, '3', '0', 37);
+    const QByteArray shortened = QByteArray(whole).remove(22, 1);
+    int answers = 0;
+    std::vector<qint64> askedAt;
+    const auto askedBetween = [&](qint64 fromMs, qint64 toMs) {
+        return std::count_if(askedAt.begin(), askedAt.end(), [&](qint64 t) { return t >= fromMs && t < toMs; });
+    };
+    const auto radio = [&](qint64 offUntilMs, qint64 offFromMs) {
+        return [&, offUntilMs, offFromMs](qint64 sentMs) {
+            askedAt.push_back(sentMs);
+            if (sentMs < offUntilMs || sentMs >= offFromMs)
+                return QByteArray();
+            return ++answers % 2 ? shortened : whole;
+        };
+    };
+    runOnTheTimer(30000, radio(0, 20000));
+    EXPECT_TRUE(frequencies.empty());
+    EXPECT_GE(askedBetween(0, 5000), 20) << "hurried at the start";
+    EXPECT_LE(askedBetween(6000, 20000), 8) << "at the rate chosen after 5 s";
+    EXPECT_EQ(poller.tmrGetData.interval(), 1000);
+    // Back after 10 s of silence: hurried again, for 5 s.
+    const qint64 backMs = clockMs;
+    runOnTheTimer(backMs + 20000, radio(backMs, std::numeric_limits<qint64>::max()));
+    EXPECT_GE(askedBetween(backMs + 2000, backMs + 5000), 10) << "hurried once the radio answers again";
+    EXPECT_LE(askedBetween(backMs + 7000, backMs + 20000), 8);
+    EXPECT_EQ(poller.tmrGetData.interval(), 1000);
+}
+
+// Types that ask frequency and mode in turn, on the slowest poll: the radio switched off is
+// told silent as its mode goes unread past the span, perhaps a poll before its frequency
+// does; the frequency is taken back at that very moment, so no contact stored while the
+// radio is told silent carries one.
+TEST_F(RigPolling, TheFrequencyIsTakenBackAsTheRadioIsToldSilent)
+{
+    const struct {
+        const char* rig;
+        RigRequests requests;
+        QByteArray frequency, mode;
+    } rows[] = {
+        {"Yaesu FTdx9000", {QStringLiteral("FA;"), QStringLiteral("MD0;")}, "FA14074000;", "MD03;"},
+        {"Icom", {QStringLiteral("FE FE 64 E0 03 FD"), QStringLiteral("FE FE 64 E0 04 FD")},
+         QByteArray::fromHex("fefee064030040071400fd"), QByteArray::fromHex("fefee0640403fd")},
+        {"Ten Tec Fnt Pnl", {QStringLiteral("3F 41 0D"), QStringLiteral("3F 4D 0D")},
+         QByteArray::fromHex("4100d6c0900d"), QByteArray::fromHex("4d330d")},
+    };
+    for (const auto& row : rows) {
+        for (const quint8 lastAnswer : {0, 1}) {
+            SCOPED_TRACE(testing::Message() << row.rig << ", the last answer " << (lastAnswer ? "the mode's" : "the frequency's"));
+            startOver(row.rig, row.requests);
+            silences.clear();
+            withdrawn = 0;
+            int withdrawnWhenTold = -1;
+            poller.radioSilent = [&](const QString& why) {
+                silences.push_back(why);
+                withdrawnWhenTold = withdrawn;
+            };
+            for (int n = 0; n < 4 + lastAnswer; ++n) {
+                poll(poller.RigRequestToggle == 0 ? row.frequency : row.mode);
+                clockMs += 10000;
+            }
+            ASSERT_FALSE(frequencies.empty());
+            const size_t handed = frequencies.size();
+            for (int n = 0; n < 6; ++n) {
+                poll({});
+                clockMs += 10000;
+            }
+            EXPECT_EQ(silences.size(), 1u);
+            EXPECT_EQ(withdrawnWhenTold, 1) << "taken back as the silence was told";
+            EXPECT_EQ(frequencies.size(), handed);
+        }
+    }
+}
+
+// Bursts of information answers damaged alike, each gaining a digit or losing one before
+// the mode, into a form learnt: an older radio's answer that gained a digit looks like the
+// newer radios' with its mode slid by a place. However long the burst (up to a second's
+// answers at the fastest poll), no damaged answer is read and the form stays; the radio's
+// whole answers are read again as soon as they come back, the move it made meanwhile
+// followed.
+TEST_F(RigPolling, ABurstOfDamagedAnswersNeverChangesTheLearntForm)
+{
+    for (const int length : {38, 37}) {
+        for (const bool gained : {true, false}) {
+            for (const int burst : {4, 6, 9, 11}) {
+                SCOPED_TRACE(testing::Message() << length << " characters, a burst of " << burst << " answers "
+                                                << (gained ? "gaining" : "losing") << " a digit");
+                startOver("Kenwood 2", {QStringLiteral("IF;"), {}});
+                silences.clear();
+                answeredAgain = 0;
+                for (int n = 0; n < 4; ++n) {
+                    poll(FakeRadio::informationReply(14074000, '3', '1', length));
+                    clockMs += 100;
+                }
+                ASSERT_EQ(frequencies.size(), 1u);
+                frequencies.clear();
+                modes.clear();
+                const QByteArray moved = FakeRadio::informationReply(14035000, '3', '1', length);
+                for (int n = 0; n < burst; ++n) {
+                    QByteArray damaged = moved;
+                    if (gained)
+                        damaged.insert(20 + n % 8, '7');
+                    else
+                        damaged.remove(20 + n % 8, 1);
+                    poll(damaged);
+                    clockMs += 100;
+                }
+                EXPECT_EQ(poller.report.informationForm.fields.size(), length - 14) << "the radio's own form";
+                for (int n = 0; n < 3; ++n) {
+                    poll(moved);
+                    clockMs += 100;
+                }
+                ASSERT_FALSE(frequencies.empty());
+                for (const float f : frequencies)
+                    EXPECT_TRUE(f == 14.074f || f == 14.035f) << f;
+                EXPECT_FLOAT_EQ(frequencies.back(), 14.035f) << "followed once whole";
+                for (const QString& m : modes)
+                    EXPECT_EQ(m, "CW");
+                EXPECT_EQ(poller.report.kenwoodVfoCode, 1);
+                EXPECT_FALSE(poller.silent());
+            }
+        }
+    }
+}
+
+// A newer radio in CW whose first four answers a burst damaged alike (a byte lost before
+// the mode) is learnt as a radio of 37 characters, and read so with its mode slid by a
+// place; its whole answers take its own form back once twelve of them have come in a row,
+// with none of the shorter form between, not before. A shorter form never takes over from
+// a learnt one, however long the run.
+TEST_F(RigPolling, ANewerRadioTakesItsOwnFormBackAfterTwelveWholeAnswersInARow)
+{
+    startOver("Kenwood 2", {QStringLiteral("IF;"), {}});
+    const QByteArray whole = FakeRadio::informationReply(7030000, '3', '0');
+    const QByteArray shortened = QByteArray(whole).remove(21, 1);
+    const auto fieldsLearnt = [this] { return poller.report.informationForm.fields.size(); };
+    for (int n = 0; n < 4; ++n) {
+        poll(shortened);
+        clockMs += 100;
+    }
+    ASSERT_EQ(fieldsLearnt(), 23) << "learnt short from the burst";
+    // Eleven whole answers, then one of the shorter form: the run begins again.
+    for (int n = 0; n < 11; ++n) {
+        poll(whole);
+        clockMs += 100;
+    }
+    poll(shortened);
+    clockMs += 100;
+    for (int n = 0; n < 11; ++n) {
+        poll(whole);
+        clockMs += 100;
+        EXPECT_EQ(fieldsLearnt(), 23) << "taken over after " << n + 1 << " whole answers";
+    }
+    EXPECT_EQ(modes.back(), "PH") << "the mode slid, as read from the shorter form";
+    poll(whole);
+    EXPECT_EQ(fieldsLearnt(), 24) << "taken over at the twelfth";
+    EXPECT_EQ(modes.back(), "CW");
+    EXPECT_FLOAT_EQ(frequencies.back(), 7.03f);
+    // Twenty answers a byte short: damage, the form stays.
+    for (int n = 0; n < 20; ++n) {
+        poll(shortened);
+        clockMs += 100;
+    }
+    EXPECT_EQ(fieldsLearnt(), 24);
+    EXPECT_EQ(modes.back(), "CW");
 }
 
 TEST_F(RigPolling, ASilentRadioIsToldAfterThreeSecondsAndBackWhenItAnswers)

@@ -1,0 +1,143 @@
+#include "rig/RigReadingWatch.h"
+
+#include <bit>
+
+RigReadingWatch::RigReadingWatch(std::function<qint64()> nowMs, std::function<unsigned()> watched)
+    : m_nowMs(std::move(nowMs)), m_watched(std::move(watched))
+{
+}
+
+int RigReadingWatch::indexOf(unsigned reading) { return std::countr_zero(reading); }
+
+void RigReadingWatch::forget()
+{
+    for (Watch& watch : m_watches)
+        watch = {};
+    m_pollOpen = false;
+    takeBackFrequency();
+}
+
+void RigReadingWatch::restart()
+{
+    forget();
+    m_silent = false;
+    m_silentWhy.clear();
+}
+
+void RigReadingWatch::pollSent(unsigned asked)
+{
+    m_pollOpen = true;
+    m_pollAsks = asked;
+    m_pollGot = 0;
+}
+
+void RigReadingWatch::replied(unsigned heard, unsigned read)
+{
+    // While the radio is told silent only values count: the log has none of it yet. Where
+    // the log uses no reading, any answer is all it waits for.
+    const unsigned got = m_silent ? read | (heard & AnyAnswer) : heard | read;
+    const qint64 now = m_nowMs();
+    for (int i = 0; i < Readings; ++i) {
+        const unsigned reading = 1u << i;
+        if (got & reading)
+            m_watches[i] = {now, 0, m_watches[i].held || (read & reading)};
+    }
+    m_pollGot |= got;
+    if (m_silent && !watchedPastSpan()) {
+        m_silent = false;
+        m_silentWhy.clear();
+        if (toldAnswering)
+            toldAnswering();
+    }
+}
+
+void RigReadingWatch::pollEnded(const QString& why)
+{
+    if (!m_pollOpen)
+        return;
+    m_pollOpen = false;
+    countUnread(m_pollAsks & ~m_pollGot, why);
+}
+
+void RigReadingWatch::nothingAnswered(unsigned readings, const QString& why)
+{
+    if (m_pollOpen)
+        pollEnded(why);
+    else
+        countUnread(readings, why);
+}
+
+void RigReadingWatch::portFailed(const QString& why)
+{
+    for (Watch& watch : m_watches)
+        watch.held = false;
+    becomeSilent(why);
+}
+
+void RigReadingWatch::countUnread(unsigned readings, const QString& why)
+{
+    const qint64 now = m_nowMs();
+    for (int i = 0; i < Readings; ++i) {
+        if (!(readings & (1u << i)))
+            continue;
+        Watch& watch = m_watches[i];
+        ++watch.pollsUnread;
+        if (watch.lastReadMs < 0)
+            watch.lastReadMs = now;
+    }
+    if (watchedPastSpan())
+        becomeSilent(why);
+    else
+        takeBackStaleFrequency(true);
+}
+
+bool RigReadingWatch::pastSpan(int index) const
+{
+    const Watch& watch = m_watches[index];
+    return watch.pollsUnread >= 2 && m_nowMs() - watch.lastReadMs >= SilenceMs;
+}
+
+bool RigReadingWatch::watchedPastSpan() const
+{
+    const unsigned watched = m_watched();
+    for (int i = 0; i < Readings; ++i) {
+        if ((watched & (1u << i)) && pastSpan(i))
+            return true;
+    }
+    return false;
+}
+
+void RigReadingWatch::becomeSilent(const QString& why)
+{
+    // No contact stored while the radio is told silent carries a frequency.
+    takeBackFrequency();
+    if (m_silent && why == m_silentWhy)
+        return;
+    m_silent = true;
+    m_silentWhy = why;
+    if (toldSilent)
+        toldSilent(why);
+}
+
+bool RigReadingWatch::current(unsigned reading) const
+{
+    const int index = indexOf(reading);
+    if (reading == Frequency && m_silent)
+        return false;
+    return m_watches[index].held && !pastSpan(index);
+}
+
+void RigReadingWatch::takeBackFrequency()
+{
+    if (!m_frequencyHanded)
+        return;
+    m_frequencyHanded = false;
+    if (frequencyTakenBack)
+        frequencyTakenBack();
+}
+
+void RigReadingWatch::takeBackStaleFrequency(bool used)
+{
+    if (!used || !current(Frequency))
+        takeBackFrequency();
+}

@@ -1,0 +1,92 @@
+#pragma once
+
+// The watch over what the poll reads of the radio: which readings are current, whether the
+// radio is told silent, and whether the log holds a frequency of it. The poll feeds it the
+// readings each request asks for, what each reply read or only showed, and the end of each
+// poll; it hands the log only what the watch calls current.
+//
+// A reading is current from the reply that read it until it goes unread past the span: for
+// SilenceMs, over at least two polls that asked for it. One the log uses that goes past the
+// span tells the radio silent, whatever other replies still come, and so does its port
+// failing at once. The silence is told until every reading the log uses has been read
+// again: a reply that showed the radio answering without a value (one heard while the form
+// of its replies is learnt) keeps a radio that was not told silent answering, but ends no
+// silence, as the log has nothing of the radio yet. The frequency handed to the log goes
+// with the contacts stored while it is current and the radio answers; it is taken back the
+// moment either ends.
+
+#include <QString>
+#include <QtGlobal>
+#include <functional>
+
+class RigReadingWatch {
+public:
+    // The readings, as bits of a set: the frequency, the mode, and any answer at all (what
+    // is watched where the log uses neither reading).
+    static constexpr unsigned Frequency = 1, Mode = 2, AnyAnswer = 4;
+    static constexpr qint64 SilenceMs = 3000;
+
+    // `watched` gives the readings the log uses now, which alone tell the radio silent.
+    RigReadingWatch(std::function<qint64()> nowMs, std::function<unsigned()> watched);
+
+    // The radio is told silent (why, again when the reason changes); it answers again; the
+    // frequency handed to the log is taken back.
+    std::function<void(const QString& why)> toldSilent;
+    std::function<void()> toldAnswering;
+    std::function<void()> frequencyTakenBack;
+
+    // Other readings asked (another radio type): nothing read or unread, the frequency taken
+    // back; a silence told stays told until the radio is read.
+    void forget();
+    // A new test: as forget(), and the radio not silent (the caller ends a silence told).
+    void restart();
+    // A request went out asking for these readings.
+    void pollSent(unsigned asked);
+    // A reply: `heard` shows the radio answering, `read` holds values (a subset of heard).
+    void replied(unsigned heard, unsigned read);
+    // The poll sent last is over: each reading it asked for and did not get counts a poll
+    // unread. `why` is the silence to tell if one goes past the span.
+    void pollEnded(const QString& why);
+    // A tick with no poll open that got no answer: each of these readings counts a poll
+    // unread.
+    void nothingAnswered(unsigned readings, const QString& why);
+    // The port failed: silent at once, and nothing read so far is a reading of the radio's
+    // once it opens again.
+    void portFailed(const QString& why);
+
+    // Whether a reading read since the watch began has not gone unread past the span; the
+    // frequency only while the radio is not told silent.
+    bool current(unsigned reading) const;
+    bool silent() const { return m_silent; }
+    const QString& silentWhy() const { return m_silentWhy; }
+
+    // The frequency went to the log.
+    void frequencyHanded() { m_frequencyHanded = true; }
+    // The frequency handed to the log is taken back: at once, or (stale) unless it is still
+    // current and `used`.
+    void takeBackFrequency();
+    void takeBackStaleFrequency(bool used);
+
+private:
+    struct Watch {
+        qint64 lastReadMs = -1; // when last got, or when first counted unread
+        int pollsUnread = 0;    // polls that asked for it since, without it
+        bool held = false;      // a value read since the watch began
+    };
+    static constexpr int Readings = 3;
+    static int indexOf(unsigned reading);
+    bool pastSpan(int index) const;
+    bool watchedPastSpan() const;
+    void countUnread(unsigned readings, const QString& why);
+    void becomeSilent(const QString& why);
+
+    std::function<qint64()> m_nowMs;
+    std::function<unsigned()> m_watched;
+    Watch m_watches[Readings];
+    bool m_pollOpen = false;
+    unsigned m_pollAsks = 0;
+    unsigned m_pollGot = 0;
+    bool m_silent = false;
+    QString m_silentWhy;
+    bool m_frequencyHanded = false;
+};
