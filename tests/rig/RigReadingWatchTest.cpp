@@ -1,0 +1,140 @@
+// The watch over the radio's readings on its own: a reading is current until it goes unread
+// past the span, the radio is told silent then and until every reading the log uses is read
+// again, and the frequency handed to the log is taken back the moment it is no longer
+// current or the radio is told silent.
+
+#include "rig/RigReadingWatch.h"
+
+#include "core/QStringPrinter.h"
+
+#include <gtest/gtest.h>
+#include <vector>
+
+namespace {
+
+using W = RigReadingWatch;
+
+class ReadingWatch : public ::testing::Test {
+protected:
+    ReadingWatch()
+    {
+        watch.toldSilent = [this](const QString& why) { told.push_back(why); };
+        watch.toldAnswering = [this] { ++answering; };
+        watch.frequencyTakenBack = [this] { ++takenBack; };
+    }
+
+    // One poll asking for `asked`, a second apart, answered with `heard` and `read`.
+    void poll(unsigned asked, unsigned heard, unsigned read)
+    {
+        watch.pollEnded(QStringLiteral("silent"));
+        watch.pollSent(asked);
+        if (heard | read)
+            watch.replied(heard, read);
+        nowMs += 1000;
+    }
+
+    qint64 nowMs = 0;
+    unsigned watched = W::Frequency | W::Mode;
+    RigReadingWatch watch{[this] { return nowMs; }, [this] { return watched; }};
+    std::vector<QString> told;
+    int answering = 0;
+    int takenBack = 0;
+};
+
+TEST_F(ReadingWatch, AReadingIsCurrentUntilUnreadForTheSpanOverTwoPolls)
+{
+    const unsigned both = W::Frequency | W::Mode;
+    poll(both, both, both);
+    watch.frequencyHanded();
+    EXPECT_TRUE(watch.current(W::Frequency));
+    EXPECT_FALSE(watch.current(W::AnyAnswer)) << "no value to hold";
+    // The mode keeps coming, the frequency does not: each poll is counted as the next
+    // begins.
+    for (int n = 0; n < 2; ++n) {
+        poll(both, W::Mode, W::Mode);
+        EXPECT_TRUE(told.empty()) << "poll " << n;
+    }
+    EXPECT_TRUE(watch.current(W::Frequency)) << "one poll counted unread, 2 s after the read";
+    poll(both, W::Mode, W::Mode); // the second unread poll, 3 s after
+    EXPECT_EQ(told, std::vector<QString>{"silent"});
+    EXPECT_EQ(takenBack, 1);
+    EXPECT_FALSE(watch.current(W::Frequency));
+    EXPECT_TRUE(watch.current(W::Mode));
+    // A long silence counts one span; one poll of 10 s is not two.
+    watch.restart();
+    told.clear();
+    poll(both, both, both);
+    nowMs += 9000;
+    poll(both, 0, 0);
+    EXPECT_TRUE(told.empty()) << "one poll unread";
+}
+
+TEST_F(ReadingWatch, ASilenceEndsOnlyOnceEveryReadingTheLogUsesIsRead)
+{
+    poll(W::Frequency, W::Frequency, W::Frequency);
+    for (int n = 0; n < 5; ++n)
+        poll(W::Frequency, 0, 0);
+    ASSERT_TRUE(watch.silent());
+    // Heard without a value, as while the radio's form is learnt: still silent.
+    for (int n = 0; n < 3; ++n)
+        poll(W::Frequency, W::Frequency | W::AnyAnswer, 0);
+    EXPECT_TRUE(watch.silent());
+    EXPECT_EQ(answering, 0);
+    EXPECT_FALSE(watch.current(W::Frequency));
+    poll(W::Frequency, W::Frequency, W::Frequency);
+    EXPECT_FALSE(watch.silent());
+    EXPECT_EQ(answering, 1);
+    EXPECT_TRUE(watch.current(W::Frequency));
+
+    // Not yet told: a reply heard without a value counts as the radio answering.
+    watch.restart();
+    for (int n = 0; n < 6; ++n)
+        poll(W::Frequency, W::Frequency, 0);
+    EXPECT_FALSE(watch.silent());
+    EXPECT_FALSE(watch.current(W::Frequency)) << "nothing read";
+
+    // Where the log uses no reading, any answer ends a silence.
+    watched = W::AnyAnswer;
+    watch.restart();
+    for (int n = 0; n < 5; ++n)
+        poll(W::AnyAnswer, 0, 0);
+    ASSERT_TRUE(watch.silent());
+    poll(W::AnyAnswer, W::AnyAnswer, 0);
+    EXPECT_FALSE(watch.silent());
+}
+
+TEST_F(ReadingWatch, TheFrequencyIsTakenBackAsTheRadioIsToldSilent)
+{
+    // The mode, asked every other poll, goes past the span before the frequency does.
+    const unsigned both = W::Frequency | W::Mode;
+    poll(W::Frequency, W::Frequency, W::Frequency);
+    poll(W::Mode, W::Mode, W::Mode);
+    poll(W::Frequency, W::Frequency, W::Frequency);
+    watch.frequencyHanded();
+    int takenWhenTold = -1;
+    watch.toldSilent = [&](const QString&) { takenWhenTold = takenBack; };
+    for (int n = 0; n < 6 && takenWhenTold < 0; ++n)
+        poll(n % 2 ? W::Frequency : W::Mode, 0, 0);
+    EXPECT_EQ(takenWhenTold, 1);
+    EXPECT_FALSE(watch.current(W::Frequency));
+    // The port failing: told at once, nothing read before is current once it opens.
+    watch.restart();
+    takenBack = 0;
+    poll(both, both, both);
+    watch.frequencyHanded();
+    watch.portFailed(QStringLiteral("No Response: gone"));
+    EXPECT_EQ(takenBack, 1);
+    EXPECT_TRUE(watch.silent());
+    EXPECT_FALSE(watch.current(W::Mode));
+    // Stale: taken back when no longer used, kept while current and used.
+    watch.restart();
+    poll(both, both, both);
+    watch.frequencyHanded();
+    takenBack = 0;
+    watch.takeBackStaleFrequency(true);
+    EXPECT_EQ(takenBack, 0);
+    watch.takeBackStaleFrequency(false);
+    EXPECT_EQ(takenBack, 1);
+}
+
+} // namespace
