@@ -125,15 +125,16 @@ e2e_seed_work()
 
 # The station's radio on COM1, the fake radio's link ($E2E_TMP/com1, which BREVANT_COM1
 # names): QSOpref.txt names the radio type $1, and RigCntrl.txt asks it for the frequency
-# with $2 and for the mode with $3 on a 4800-baud 8N2 line every 100 ms, frequency and mode
-# from the radio. The station starts on 40 m phone.
+# with $2 and for the mode with $3 on a 4800-baud 8N2 line every 100 ms (or at the rate
+# E2E_POLL_RATE names: F, M, S for "2 Sec", R for "10 Sec"), frequency and mode from the
+# radio. The station starts on 40 m phone.
 e2e_seed_radio_on_com1()
 {
     export BREVANT_COM1=$E2E_TMP/com1
     e2e_write_records "$E2E_WORK/QSOpref.txt" '"W1AW"' '"CT"' '"United States"' '"CT"' '""' '""' '"HART"' '""' \
         '"PH"' '"40"' 0 72.7 41.7 '"NA"' 100 255 0 0 '"TX"' 1 0 0 "\"$1\"" 0 0
     e2e_write_records "$E2E_WORK/RigCntrl.txt" '"4800 "' '"N"' '"8"' '"2"' "\"$3\"" "\"$2\"" '"4800,N,8,2"' 1 \
-        '"N"' '"F"' "\"$1\"" 0 1 1
+        '"N"' "\"${E2E_POLL_RATE:-F}\"" "\"$1\"" 0 1 1
 }
 
 # The fake radio on COM1, a pseudo-terminal paced at 4800 baud 8N2 (its further arguments

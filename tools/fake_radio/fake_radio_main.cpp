@@ -4,7 +4,7 @@
 // command changes them, as on the radio).
 //
 //   brevant-fake-radio --link PATH [--baud 4800] [--stop-bits 2] [--rf SEED] [--if-length N]
-//                      [--if-damage drop|insert] [--cw-reverse] [--log FILE]
+//                      [--if-damage drop|insert] [--cw-reverse] [--off] [--log FILE]
 //
 // --link makes PATH a link to the pseudo-terminal (point BREVANT_COM1 at it); --rf damages
 // the answers now and then and in bursts, as a cable that picks up the transmitter's RF
@@ -22,6 +22,9 @@
 // ("damage on", "damage off" in the log). It takes the place of --rf.
 // SIGUSR1 moves the radio, as an operator turning its dial, to the next of a round of
 // holds: 14.074 MHz CW (the start), 7.030 MHz LSB, 21.025 MHz USB, 3.550 MHz CW, and back.
+// --off starts it switched off: it takes the commands ("unheard FA" in the log) but neither
+// answers nor obeys them. Each SIGHUP switches it on ("switched on") or off again
+// ("switched off"), as the operator's power switch.
 // It runs until it is ended (SIGTERM, SIGINT).
 
 #include "FakeRadio.h"
@@ -45,17 +48,21 @@ int signalPipe[2] = {-1, -1};
 constexpr char EndByte = 0;
 constexpr char MoveByte = 1;
 constexpr char DamageByte = 2;
+constexpr char PowerByte = 3;
 
 void onSignal(int signal)
 {
-    const char byte = signal == SIGUSR1 ? MoveByte : signal == SIGUSR2 ? DamageByte : EndByte;
+    const char byte = signal == SIGUSR1   ? MoveByte
+                      : signal == SIGUSR2 ? DamageByte
+                      : signal == SIGHUP  ? PowerByte
+                                          : EndByte;
     [[maybe_unused]] const auto written = ::write(signalPipe[1], &byte, 1);
 }
 
 [[noreturn]] void usage()
 {
     std::fputs("usage: brevant-fake-radio --link PATH [--baud N] [--stop-bits N] [--rf SEED] [--if-length N]"
-               " [--if-damage drop|insert] [--cw-reverse] [--log FILE]\n",
+               " [--if-damage drop|insert] [--cw-reverse] [--off] [--log FILE]\n",
                stderr);
     std::exit(2);
 }
@@ -80,11 +87,16 @@ int main(int argc, char** argv)
     int informationLength = 0;
     std::optional<FakeRadio::Harm> informationDamage;
     bool cwReverse = false;
+    bool off = false;
     const QStringList args = app.arguments().mid(1);
     for (qsizetype i = 0; i < args.size(); ++i) {
         const QString& option = args[i];
         if (option == QLatin1String("--cw-reverse")) {
             cwReverse = true;
+            continue;
+        }
+        if (option == QLatin1String("--off")) {
+            off = true;
             continue;
         }
         if (i + 1 >= args.size())
@@ -140,8 +152,10 @@ int main(int argc, char** argv)
             out.flush();
         }
     };
+    radio.silent = off;
     radio.taking = [&](const QByteArray& command) {
-        note(QStringLiteral("took ") + QString::fromLatin1(command.chopped(1)));
+        const QString taken = radio.silent ? QStringLiteral("unheard ") : QStringLiteral("took ");
+        note(taken + QString::fromLatin1(command.chopped(1)));
     };
     const auto noteDamaged = [&] {
         radio.answered = [&](const QByteArray&) {
@@ -204,6 +218,11 @@ int main(int argc, char** argv)
                 app.quit();
                 return;
             }
+            if (bytes[i] == PowerByte) {
+                radio.silent = !radio.silent;
+                note(radio.silent ? QStringLiteral("switched off") : QStringLiteral("switched on"));
+                continue;
+            }
             if (bytes[i] == DamageByte) {
                 informationDamaged = !informationDamaged;
                 note(informationDamaged ? QStringLiteral("damage on") : QStringLiteral("damage off"));
@@ -218,6 +237,7 @@ int main(int argc, char** argv)
     std::signal(SIGINT, onSignal);
     std::signal(SIGUSR1, onSignal);
     std::signal(SIGUSR2, onSignal);
+    std::signal(SIGHUP, onSignal);
     QFile::remove(link);
     if (!QFile::link(radio.name(), link)) {
         std::fprintf(stderr, "brevant-fake-radio: %s cannot be made\n", qPrintable(link));
