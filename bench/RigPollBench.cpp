@@ -361,4 +361,77 @@ void BM_RadioFollowedAfterTest(benchmark::State& state)
 }
 BENCHMARK(BM_RadioFollowedAfterTest)->DenseRange(0, 3)->UseManualTime()->Iterations(6)->Unit(benchmark::kMillisecond);
 
+// The same radio switched off as "Test" is pressed, and switched on once the silence is
+// told, a little later at each iteration (0.7 s more each, so that it comes at every point
+// of the poll's cycle): timed from the radio's first answer (its request taken) to its
+// frequency handed to the log window, at each rate. Reported as above; the polls are those
+// from the first answer. Goal: a second or less at every rate, whenever the radio comes on.
+void BM_RadioFollowedAfterSwitchedOn(benchmark::State& state)
+{
+    static const char* const rates[] = {"F", "M", "S", "R"};
+    const char* rate = rates[state.range(0)];
+    FakeRadio radio(FakeRadio::Family::Kenwood);
+    radio.pace(4800, 2);
+    radio.informationLength = 37;
+    radio.holdKenwood(14074000, '3');
+    TestServices ts;
+    ts.environment->variables["BREVANT_COM1"] = radio.name();
+    QTemporaryDir dir;
+    auto app = openWithRadio(ts, dir, rate, true, realSerialPorts(ts), "Kenwood 2", "IF;", "");
+    if (!app) {
+        state.SkipWithError("the window, the log or the radio did not start");
+        return;
+    }
+    RigControlfrm& rig = app->rigControlfrm();
+    std::optional<float> handed;
+    bool told = false;
+    std::optional<std::chrono::steady_clock::time_point> firstAnswer;
+    qsizetype askedAtFirst = 0;
+    QObject context;
+    QObject::connect(&app->rigSession(), &RigSession::frequencyRead, &context, [&](float mhz) { handed = mhz; });
+    QObject::connect(&app->rigSession(), &RigSession::radioSilent, &context, [&] { told = true; });
+    radio.taking = [&](const QByteArray&) {
+        if (!radio.silent && !firstAnswer) {
+            firstAnswer = std::chrono::steady_clock::now();
+            askedAtFirst = qsizetype(radio.commands.size());
+        }
+    };
+    int n = 0;
+    double worstMs = 0;
+    qsizetype polls = 0;
+    for (auto _ : state) {
+        const bool to40 = n % 2 == 0;
+        const float want = to40 ? 7.03f : 14.074f;
+        radio.holdKenwood(to40 ? 7030000 : 14074000, to40 ? '1' : '3');
+        radio.silent = true;
+        told = false;
+        rig.Command1_Click();
+        if (!waitFor([&] { return told; }, 20000)) {
+            state.SkipWithError("the radio switched off was not told silent within 20 s");
+            break;
+        }
+        letEventsRunFor(700 * (n++ % 8));
+        handed.reset();
+        firstAnswer.reset();
+        radio.silent = false;
+        if (!waitFor([&] { return handed && *handed == want; }, 30000)) {
+            state.SkipWithError("the log did not follow the radio within 30 s of its switching on");
+            break;
+        }
+        const double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - *firstAnswer).count();
+        state.SetIterationTime(ms / 1000);
+        worstMs = std::max(worstMs, ms);
+        polls += qsizetype(radio.commands.size()) - askedAtFirst;
+        if (!waitFor([&] { return !app->services().delayedWrites->pending(); }, 5000)) {
+            state.SkipWithError("the preferences were not written within 5 s");
+            break;
+        }
+    }
+    state.counters["worst_ms"] = worstMs;
+    state.counters["polls_each"] = double(polls) / double(std::max(n, 1));
+    state.SetLabel(std::string("rate ") + rate);
+    closeProgram(app);
+}
+BENCHMARK(BM_RadioFollowedAfterSwitchedOn)->DenseRange(0, 3)->UseManualTime()->Iterations(8)->Unit(benchmark::kMillisecond);
+
 } // namespace
