@@ -280,7 +280,7 @@ void RigPoller::readPhase()
     // Nothing went out (the output was held) or nothing came in its time.
     if (!m_answered && (!m_awaiting || m_timing.nowMs() >= m_answerDueMs)) {
         m_awaiting = false;
-        m_watch.nothingAnswered(readingsAskedInAll() | anyAnswerWatched(), noResponse());
+        m_watch.nothingAnswered(readingsAskedInAll(), noResponse());
     }
 }
 

@@ -148,9 +148,9 @@ private:
     {
         return (readings.frequency ? Watch::Frequency : 0u) | (readings.mode ? Watch::Mode : 0u);
     }
-    // What the poll at that toggle asks for, and what all of its polls ask for in turn; a
-    // mode that no poll asks for on its own is asked with the frequency, whose reply may
-    // carry it.
+    // What the poll at that toggle asks for, and what all of its polls ask for in turn (any
+    // answer too where it is watched); a mode that no poll asks for on its own is asked with
+    // the frequency, whose reply may carry it.
     unsigned readingsAsked(quint8 toggle) const;
     unsigned readingsAskedInAll() const;
     // What the polls ask for as the driver sends them, each reading on its own.
