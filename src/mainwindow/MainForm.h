@@ -384,7 +384,7 @@ protected:
     void stopRepeats();
     void cwKeyDown(int& KeyCode);
     void keyboardCwKey(int& KeyAscii);
-    // The report fields take two digits in phone, three otherwise.
+    // The report fields take two digits typed in phone, three otherwise.
     void setReportLengths();
 
     quint32 m_refusals = 0; // duplicates refused so far

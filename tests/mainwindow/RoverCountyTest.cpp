@@ -411,7 +411,7 @@ TEST_F(RoverCounty, TheRadioMovingWhileTheCopiesAreLoggedMovesNoCopy)
     EXPECT_EQ(state().station.CurrentBand, QStringLiteral("40"));
     EXPECT_EQ(state().station.CurrentMode, QStringLiteral("PH"));
     EXPECT_TRUE(state().RigFrequencyText.startsWith(QStringLiteral("7.03"))) << state().RigFrequencyText.toStdString();
-    EXPECT_EQ(w.txtRSTR->maxLength(), 2) << "the phone report's length";
+    EXPECT_EQ(w.txtRSTR->typingLimit(), 2) << "the phone report's length";
 }
 
 TEST_F(RoverCounty, OneCountyStartsNoPass)
