@@ -260,8 +260,9 @@ void Infrm::LogRoverCountyLine()
     AppState& state = context().state;
     const QStringList counties = context().navigation.countyChangeRover().counties();
     const QString firstCounty = counties.value(0);
-    // Every copy carries the exchange of the contact just stored; only the county sent
-    // and its own date and time differ.
+    // Every copy carries the exchange and the frequency of the contact just stored; only the
+    // county sent and its own date and time differ. The radio's frequency is left as the
+    // poll has it: one taken back meanwhile stays taken back for the contacts that follow.
     const LogEntry original = log().entry(log().count());
     // Mains, which runs this pass, holds the operator's keys and clicks back until the last
     // copy is logged: keys typed ahead belong to the next contact, not to a copy's fields.
@@ -271,6 +272,7 @@ void Infrm::LogRoverCountyLine()
         ~PassEnd()
         {
             window.RoverRelogIndex = 0;
+            window.m_copiedFrequency.reset();
             window.context().state.station.OwnCounty = firstCounty;
             window.setOwnCountyCaption(firstCounty);
         }
@@ -286,8 +288,9 @@ void Infrm::LogRoverCountyLine()
         txtSec->setText(original.County);
         txtRSTR->setText(original.RstRcvd);
         txtRSTS->setText(original.RstSent);
-        state.RigFrequencyText = original.Frequency;
         state.entry.DupeFound = 0;
+        m_copiedFrequency = original.Frequency;
         Mains();
+        m_copiedFrequency.reset();
     }
 }

@@ -303,6 +303,10 @@ protected:
     // Logs the new contact; false, after saying why, when the log is full or log.txt
     // could not take it.
     bool appendNewContact(const LogEntry& contact);
+    // While set, the frequency a contact stored carries in place of the radio's: a copy of a
+    // county-line contact carries the one of the contact it copies, and leaves what goes
+    // with the contacts after it to the radio.
+    std::optional<QString> m_copiedFrequency;
 
     // The steps of Mains that differ. Before the checks (the post-contest date and time,
     // the time on); false ends the entry there.
@@ -384,7 +388,7 @@ protected:
     void stopRepeats();
     void cwKeyDown(int& KeyCode);
     void keyboardCwKey(int& KeyAscii);
-    // The report fields take two digits in phone, three otherwise.
+    // The report fields take two digits typed in phone, three otherwise.
     void setReportLengths();
 
     quint32 m_refusals = 0; // duplicates refused so far

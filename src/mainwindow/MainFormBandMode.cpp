@@ -10,7 +10,6 @@
 #include "platform/Services.h"
 
 #include <QLocale>
-#include <algorithm>
 
 void MainForm::cmdLogOn_Click()
 {
@@ -48,39 +47,15 @@ void MainForm::showSavedBandAndMode()
     }
 }
 
-namespace {
-
-// A new length limits only what is typed next: a report being typed keeps its text, its
-// cursor and its selection (a report longer than the new length is cut to it), so that a
-// report selected to be typed over is still typed over when the mode changes meanwhile.
-// The box's own setMaxLength would drop the selection and put the cursor at the end.
-void limitReport(KeyField* field, int length)
-{
-    if (field->maxLength() == length)
-        return;
-    const int cursor = field->cursorPosition();
-    const bool selected = field->hasSelectedText();
-    const int start = field->selectionStart();
-    const int end = field->selectionEnd();
-    field->setMaxLength(length);
-    const int size = int(field->text().size());
-    const int from = std::min(start, size);
-    const int to = std::min(end, size);
-    if (!selected || from >= to)
-        field->setCursorPosition(std::min(cursor, size));
-    else if (cursor == start) // selected from its end back to its start
-        field->setSelection(to, from - to);
-    else
-        field->setSelection(from, to - from);
-}
-
-} // namespace
-
+// The length for the mode limits only what is typed next: a report being typed keeps its
+// text, its cursor, its selection and its undo, and is stored as it stands, so that a "579"
+// typed before the radio turned to phone and back is not logged as "57". The box's own
+// maximum length would cut the text, drop the selection and forget the undo.
 void MainForm::setReportLengths()
 {
     const int length = reportLength(context().state.station.CurrentMode);
-    limitReport(txtRSTR, length);
-    limitReport(txtRSTS, length);
+    txtRSTR->setTypingLimit(length);
+    txtRSTS->setTypingLimit(length);
 }
 
 void MainForm::selectBand(const QString& band)

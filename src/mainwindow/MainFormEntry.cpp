@@ -87,7 +87,9 @@ bool MainForm::storeContact()
         return false;
     }
     const auto [date, time] = contactDateTime();
-    const LogEntry entry = contactRecord(state, entryTexts(), m_profile.inState, date, time);
+    LogEntry entry = contactRecord(state, entryTexts(), m_profile.inState, date, time);
+    if (m_copiedFrequency)
+        entry.Frequency = *m_copiedFrequency;
     if (!appendNewContact(entry))
         return false;
     setDialogColor(DialogNormalColor);

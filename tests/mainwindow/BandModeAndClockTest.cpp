@@ -6,7 +6,11 @@
 #include "core/QStringPrinter.h"
 #include "core/forms/Form1.h"
 
+#include <QClipboard>
+#include <QContextMenuEvent>
 #include <QLocale>
+#include <QMenu>
+#include <functional>
 
 namespace {
 
@@ -176,47 +180,164 @@ TEST_F(BandAndMode, PhoneModeTakesTwoCharacterReports)
     // The mode display toggles back to CW, with three-character reports.
     w.Label30_Click();
     EXPECT_EQ(state().station.CurrentMode, QStringLiteral("CW"));
-    EXPECT_EQ(w.txtRSTR->maxLength(), 3);
+    EXPECT_EQ(w.txtRSTR->typingLimit(), 3);
 }
 
-// The radio turned from phone to CW, or back, while a report is selected to be typed over
-// (as Tab from the call leaves the report received, and Tab into the report sent): the
-// report typed replaces the selection whatever the mode did meanwhile, in either field.
-// A report too long for phone is cut to two characters, still selected.
+// A change of mode, from the radio, the menus or the mode display, leaves a report being
+// typed as the operator left it: its text (three characters in phone too), its cursor, its
+// selection and its undo; the contact stores it as it stands.
 TEST_F(BandAndMode, AModeChangeLeavesTheReportBeingTypedAlone)
 {
+    enum class By { Radio, Menu, Display };
+    struct Change {
+        By by;
+        const char* mode; // the mode it turns to
+    };
     const struct {
         const char* name;
         const char* mode;
-        std::vector<const char*> radio; // the modes the radio reports in turn
+        std::vector<Change> changes;
         const char* typed;
-        const char* report;
     } cases[] = {
-        {"phone to CW", "PH", {"CW"}, "579", "579"},
-        {"CW to phone", "CW", {"PH"}, "57", "57"},
-        {"phone to CW and back", "PH", {"CW", "PH"}, "57", "57"},
-        {"CW to phone and back", "CW", {"PH", "CW"}, "579", "579"},
+        {"CW to phone by the radio", "CW", {{By::Radio, "PH"}}, "579"},
+        {"CW to phone by the menu", "CW", {{By::Menu, "PH"}}, "57"},
+        {"CW to phone by the mode display", "CW", {{By::Display, "PH"}}, "589"},
+        {"phone to CW by the radio", "PH", {{By::Radio, "CW"}}, "57"},
+        {"phone to CW by the menu", "PH", {{By::Menu, "CW"}}, "58"},
+        {"phone to CW by the mode display", "PH", {{By::Display, "CW"}}, "47"},
+        {"CW to phone and back by the radio", "CW", {{By::Radio, "PH"}, {By::Radio, "CW"}}, "579"},
+        {"CW to phone and back by the menu and the display", "CW", {{By::Menu, "PH"}, {By::Display, "CW"}}, "599"},
+        {"phone to CW and back by the display and the radio", "PH", {{By::Display, "CW"}, {By::Radio, "PH"}}, "57"},
     };
     Outfrm& w = openOut();
     w.cmdLogOn_Click();
+    QByteArray log;
+    int contact = 0;
     for (const auto& c : cases) {
         for (const bool sent : {false, true}) {
-            SCOPED_TRACE(std::string(c.name) + (sent ? ", report sent" : ", report received"));
-            app->form1().ModeSelection(QString::fromLatin1(c.mode));
-            w.ClearEntry();
-            w.txtCall->setFocus();
-            keys(QStringLiteral("W5ABC{Tab}"));
-            if (sent)
-                keys(QStringLiteral("{Tab}HARR{Tab}"));
-            KeyField* field = sent ? w.txtRSTS : w.txtRSTR;
-            ASSERT_EQ(QApplication::focusWidget(), field);
-            ASSERT_TRUE(field->hasSelectedText());
-            for (const char* mode : c.radio)
-                app->form1().ModeSelection(QString::fromLatin1(mode));
-            EXPECT_EQ(field->maxLength(), QString::fromLatin1(c.typed).size());
-            keys(QString::fromLatin1(c.typed));
-            EXPECT_EQ(field->text(), QString::fromLatin1(c.report));
+            for (const bool selection : {false, true}) {
+                SCOPED_TRACE(std::string(c.name) + (sent ? ", report sent" : ", report received")
+                             + (selection ? ", a selection" : ", the cursor in the middle"));
+                app->form1().ModeSelection(QString::fromLatin1(c.mode));
+                const QString defaultReport = QString::fromLatin1(c.mode) == QLatin1String("PH")
+                                                  ? QStringLiteral("59")
+                                                  : QStringLiteral("599");
+                const QString call = QStringLiteral("W5%1%2").arg(QChar(u'A' + contact / 26)).arg(QChar(u'A' + contact % 26));
+                ++contact;
+                keys(call + QStringLiteral("{Tab}"));
+                if (sent)
+                    keys(QStringLiteral("h{Tab}"));
+                KeyField* field = sent ? w.txtRSTS : w.txtRSTR;
+                ASSERT_EQ(QApplication::focusWidget(), field);
+                ASSERT_EQ(field->selectedText(), defaultReport);
+                const QString typed = QString::fromLatin1(c.typed);
+                keys(typed);
+                // The cursor one back from the end, or the last two characters selected
+                // from the end back.
+                QTest::keyClick(field, Qt::Key_Left, selection ? Qt::ShiftModifier : Qt::NoModifier);
+                if (selection)
+                    QTest::keyClick(field, Qt::Key_Left, Qt::ShiftModifier);
+                const int cursor = field->cursorPosition();
+                const QString selected = field->selectedText();
+                ASSERT_EQ(selected.isEmpty(), !selection);
+
+                QString mode = QString::fromLatin1(c.mode);
+                for (const Change& change : c.changes) {
+                    mode = QString::fromLatin1(change.mode);
+                    switch (change.by) {
+                    case By::Radio: app->form1().ModeSelection(mode); break;
+                    case By::Menu: (mode == QLatin1String("PH") ? w.mnuSSB : w.mnu160)->trigger(); break;
+                    case By::Display: QTest::mouseClick(w.Label30, Qt::LeftButton); break;
+                    }
+                    ASSERT_EQ(state().station.CurrentMode, mode);
+                }
+                EXPECT_EQ(QApplication::focusWidget(), field);
+                EXPECT_EQ(field->text(), typed);
+                EXPECT_EQ(field->cursorPosition(), cursor);
+                EXPECT_EQ(field->selectedText(), selected);
+                if (selection) {
+                    EXPECT_EQ(field->selectionStart(), typed.size() - 2);
+                }
+                // Undo (the field's context menu) takes back the report typed over the
+                // default one, and redo brings it again.
+                ASSERT_TRUE(field->isUndoAvailable());
+                field->undo();
+                EXPECT_EQ(field->text(), defaultReport);
+                field->redo();
+                EXPECT_EQ(field->text(), typed);
+
+                keys(sent ? QStringLiteral("{Enter}") : QStringLiteral("{Tab}h{Enter}"));
+                log += logRecord(Qso{.call = call, .county = QStringLiteral("HARR"), .mode = mode,
+                                     .time = QStringLiteral("18:05:00"), .rstSent = sent ? typed : defaultReport,
+                                     .rstRcvd = sent ? defaultReport : typed}
+                                     .entry());
+                ASSERT_EQ(logBytes().toStdString(), log.toStdString());
+            }
         }
+    }
+}
+
+// After a change of mode its length limits what is typed from then on, and only that: in
+// phone a report kept at three characters takes a character typed over a selection, and
+// is shortened as any text, but takes no character that would lengthen it past two,
+// typed or pasted; back in CW it takes its third again.
+TEST_F(BandAndMode, TheNewModesLengthLimitsOnlyWhatIsTypedAfter)
+{
+    Outfrm& w = openOut();
+    w.cmdLogOn_Click();
+    keys(QStringLiteral("W5ABC{Tab}579"));
+    app->form1().ModeSelection(QStringLiteral("PH"));
+    KeyField* field = w.txtRSTR;
+
+    // The context menu's Paste, with the clipboard's text in place of the selection.
+    const auto paste = [&](const QString& text) {
+        QApplication::clipboard()->setText(text);
+        QContextMenuEvent menuEvent(QContextMenuEvent::Keyboard, field->rect().center(),
+                                    field->mapToGlobal(field->rect().center()));
+        QCoreApplication::sendEvent(field, &menuEvent);
+        auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+        ASSERT_NE(menu, nullptr);
+        QAction* item = nullptr;
+        for (QAction* action : menu->actions())
+            item = action->text().startsWith(QCoreApplication::translate("QLineEdit", "&Paste")) ? action : item;
+        ASSERT_NE(item, nullptr);
+        menu->close();
+        item->trigger();
+        QApplication::setActiveWindow(&w);
+        QCoreApplication::processEvents();
+    };
+    // Selects with the keys, from the start of the field.
+    const auto select = [&](int start, int length) {
+        QTest::keyClick(field, Qt::Key_Home);
+        for (int i = 0; i < start; ++i)
+            QTest::keyClick(field, Qt::Key_Right);
+        for (int i = 0; i < length; ++i)
+            QTest::keyClick(field, Qt::Key_Right, Qt::ShiftModifier);
+    };
+    const struct {
+        const char* name;
+        std::function<void()> edit;
+        const char* text;
+    } steps[] = {
+        {"a digit typed at the end", [&] { keys(QStringLiteral("1")); }, "579"},
+        {"a digit typed in the middle", [&] { keys(QStringLiteral("{Left}1")); }, "579"},
+        {"a digit typed over one", [&] { select(1, 1); keys(QStringLiteral("8")); }, "589"},
+        {"a digit pasted over one", [&] { select(0, 1); paste(QStringLiteral("4")); }, "489"},
+        {"two digits pasted over two", [&] { select(1, 2); paste(QStringLiteral("57")); }, "457"},
+        {"a digit typed over two", [&] { select(1, 2); keys(QStringLiteral("7")); }, "47"},
+        {"a third digit typed", [&] { keys(QStringLiteral("9")); }, "47"},
+        {"a third digit pasted", [&] { paste(QStringLiteral("9")); }, "47"},
+        {"back in CW, a third digit typed",
+         [&] {
+             QTest::mouseClick(w.Label30, Qt::LeftButton);
+             keys(QStringLiteral("9"));
+         },
+         "479"},
+    };
+    for (const auto& step : steps) {
+        SCOPED_TRACE(step.name);
+        step.edit();
+        EXPECT_EQ(field->text(), QString::fromLatin1(step.text));
     }
 }
 

@@ -78,11 +78,12 @@ protected:
     }
 
     // The record K5XYZ in Travis County gets, sent from the county given.
-    static QByteArray travisRecord(const QString& countySent, const QString& time = QStringLiteral("18:05:00"))
+    static QByteArray travisRecord(const QString& countySent, const QString& time = QStringLiteral("18:05:00"),
+                                   const QString& frequency = QString())
     {
         return logRecord(Qso{.call = QStringLiteral("K5XYZ"), .county = QStringLiteral("TRAV"), .time = time,
                              .spc = QStringLiteral("TX"), .countySent = countySent, .rstSent = QStringLiteral("589"),
-                             .rstRcvd = QStringLiteral("579")}
+                             .rstRcvd = QStringLiteral("579"), .frequency = frequency}
                              .entry());
     }
 
@@ -92,24 +93,25 @@ protected:
     // The next contact, typed Enter and all: W5ABC in Harrison County, 559 received and 569
     // sent; and its record, sent from the county given.
     static QString harrisonContactKeys() { return QStringLiteral("W5ABC559  harn{Tab}569{Enter}"); }
-    static QByteArray harrisonRecord(const QString& countySent)
+    static QByteArray harrisonRecord(const QString& countySent, const QString& frequency = QString())
     {
         return logRecord(Qso{.call = QStringLiteral("W5ABC"), .county = QStringLiteral("HARN"), .time = QStringLiteral("18:05:00"),
                              .spc = QStringLiteral("TX"), .countySent = countySent, .rstSent = QStringLiteral("569"),
-                             .rstRcvd = QStringLiteral("559")}
+                             .rstRcvd = QStringLiteral("559"), .frequency = frequency}
                              .entry());
     }
 
-    // Runs the action in the county-line pass's wait for its first copy: the own county has
-    // turned to the line's second one, and the copy is not filled in yet. A timer that comes
-    // round at every turn of the event loop, so in every wait, and acts there once.
-    std::unique_ptr<QTimer> duringThePass(std::function<void()> action)
+    // Runs the action in the county-line pass's wait for a copy, the first unless told: the
+    // own county has turned to the county of that copy, and the copy is not filled in yet.
+    // A timer that comes round at every turn of the event loop, so in every wait, and acts
+    // there once.
+    std::unique_ptr<QTimer> duringThePass(std::function<void()> action, int copy = 1)
     {
         auto timer = std::make_unique<QTimer>();
         QTimer* ticks = timer.get();
         ticks->setInterval(0);
-        QObject::connect(ticks, &QTimer::timeout, ticks, [this, ticks, action = std::move(action)] {
-            if (w.RoverRelogIndex != 1 || !w.txtCall->text().isEmpty())
+        QObject::connect(ticks, &QTimer::timeout, ticks, [this, ticks, copy, action = std::move(action)] {
+            if (w.RoverRelogIndex != copy || !w.txtCall->text().isEmpty())
                 return;
             ticks->stop();
             action();
@@ -411,7 +413,72 @@ TEST_F(RoverCounty, TheRadioMovingWhileTheCopiesAreLoggedMovesNoCopy)
     EXPECT_EQ(state().station.CurrentBand, QStringLiteral("40"));
     EXPECT_EQ(state().station.CurrentMode, QStringLiteral("PH"));
     EXPECT_TRUE(state().RigFrequencyText.startsWith(QStringLiteral("7.03"))) << state().RigFrequencyText.toStdString();
-    EXPECT_EQ(w.txtRSTR->maxLength(), 2) << "the phone report's length";
+    EXPECT_EQ(w.txtRSTR->typingLimit(), 2) << "the phone report's length";
+}
+
+// The copies carry the frequency of the contact they copy, whatever the radio does while
+// they are logged; what goes with the contacts after the pass is the radio's: a frequency
+// taken back meanwhile (the radio switched off) stays taken back until it is read again, and
+// one read meanwhile goes with the next contact.
+TEST_F(RoverCounty, TheCopiesCarryTheOriginalsFrequencyAndLeaveTheRadiosAlone)
+{
+    standOnCountyLine({QStringLiteral("harr"), QStringLiteral("bex"), QStringLiteral("ande")});
+    ASSERT_EQ(state().station.OwnCounty, QStringLiteral("ANDE"));
+    const struct {
+        const char* name;
+        float frequency; // read before the contact, on a band of its own
+        int copy;        // the copy in whose wait the radio acts
+        std::function<void()> radio;
+        const char* band;
+        const char* original; // the frequency of the contact and its copies
+        const char* after;    // the frequency of the contacts after the pass
+    } cases[] = {
+        {"taken back before the first copy", 14.025f, 1, [&] { app->form1().ForgetRigFrequency(); }, "20", "14.025", ""},
+        {"taken back between the two copies", 7.025f, 2, [&] { app->form1().ForgetRigFrequency(); }, "40", "7.025", ""},
+        {"read between the two copies", 28.025f, 2, [&] { app->form1().BandFreqConversion(28.031f); }, "10", "28.025",
+         "28.031"},
+    };
+    const QStringList counties{QStringLiteral("ANDE"), QStringLiteral("BEXA"), QStringLiteral("HARR")};
+    QByteArray expected;
+    // A contact and its copies, as keyed by keyTravisContact or harrisonContactKeys.
+    const auto records = [&](bool travis, const char* band, const QString& frequency) {
+        for (const QString& county : counties) {
+            Qso q{.call = QStringLiteral("W5ABC"), .county = QStringLiteral("HARN"), .band = QString::fromLatin1(band),
+                  .time = QStringLiteral("18:05:00"), .spc = QStringLiteral("TX"), .countySent = county,
+                  .rstSent = QStringLiteral("569"), .rstRcvd = QStringLiteral("559"), .frequency = frequency};
+            if (travis) {
+                q.call = QStringLiteral("K5XYZ");
+                q.county = QStringLiteral("TRAV");
+                q.rstSent = QStringLiteral("589");
+                q.rstRcvd = QStringLiteral("579");
+            }
+            expected += logRecord(q.entry());
+        }
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        app->form1().BandFreqConversion(c.frequency);
+        ASSERT_EQ(state().station.CurrentBand, QString::fromLatin1(c.band));
+        keyTravisContact();
+        bool acted = false;
+        const auto radio = duringThePass(
+            [&] {
+                c.radio();
+                acted = true;
+            },
+            c.copy);
+        keys(QStringLiteral("{Enter}"));
+        ASSERT_TRUE(acted) << "the pass had no wait";
+        const QString after = QString::fromLatin1(c.after);
+        EXPECT_EQ(state().RigFrequencyText, after);
+        records(true, c.band, QString::fromLatin1(c.original));
+        EXPECT_EQ(logBytes().toStdString(), expected.toStdString());
+
+        // The next contact, and its copies, carry what the radio left.
+        keys(harrisonContactKeys());
+        records(false, c.band, after);
+        EXPECT_EQ(logBytes().toStdString(), expected.toStdString());
+    }
 }
 
 TEST_F(RoverCounty, OneCountyStartsNoPass)

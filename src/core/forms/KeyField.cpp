@@ -11,6 +11,7 @@
 #include <QMimeData>
 #include <QTimer>
 #include <QValidator>
+#include <algorithm>
 
 namespace {
 
@@ -185,19 +186,41 @@ void KeyField::handleKey(QKeyEvent* event, int original, bool keyDownKept)
     }
     if (code == 8)
         backspace();
-    else if (code >= 32)
+    else if (code >= 32 && takes(QString(QChar(char16_t(code)))))
         insert(QString(QChar(char16_t(code))));
     event->accept();
 }
 
 void KeyField::editKey(QKeyEvent* event)
 {
-    if (m_pasteInCapitals && event->matches(QKeySequence::Paste)) {
+    // What the key would put in place of the selection: the clipboard's text, or the
+    // character it types.
+    const bool paste = event->matches(QKeySequence::Paste);
+    QString inserted;
+    if (paste)
+        inserted = pasted(QGuiApplication::clipboard()->text());
+    else if (keyCode(event) >= 32)
+        inserted = event->text();
+    if (!takes(inserted)) {
+        event->accept();
+        return;
+    }
+    if (paste && m_pasteInCapitals) {
         pasteText(QClipboard::Clipboard);
         event->accept();
         return;
     }
     QLineEdit::keyPressEvent(event);
+}
+
+bool KeyField::takes(const QString& inserted, bool replacing) const
+{
+    if (m_typingLimit <= 0 || inserted.isEmpty())
+        return true;
+    const qsizetype before = text().size();
+    const qsizetype after =
+        std::min<qsizetype>(before - (replacing ? selectedText().size() : 0) + inserted.size(), maxLength());
+    return after <= before || after <= m_typingLimit;
 }
 
 QString KeyField::pasted(const QString& text) const
@@ -212,25 +235,31 @@ QString KeyField::pasted(const QString& text) const
     return capitals;
 }
 
-// As the box's own paste: in place of the selection, refused whole by the box's validator.
+// As the box's own paste: in place of the selection, refused whole by the box's validator
+// or its typing limit.
 void KeyField::pasteText(QClipboard::Mode mode)
 {
     if (isReadOnly())
         return;
     const QString text = pasted(QGuiApplication::clipboard()->text(mode));
-    if (!text.isEmpty() || hasSelectedText())
+    if ((!text.isEmpty() || hasSelectedText()) && takes(text))
         insert(text);
 }
 
 void KeyField::mouseReleaseEvent(QMouseEvent* event)
 {
-    // The middle button pastes the text last selected anywhere on the screen.
-    if (m_pasteInCapitals && event->button() == Qt::MiddleButton && QGuiApplication::clipboard()->supportsSelection()
-        && !isReadOnly()) {
-        deselect();
-        pasteText(QClipboard::Selection);
-        event->accept();
-        return;
+    // The middle button pastes the text last selected anywhere on the screen, at the cursor.
+    if (event->button() == Qt::MiddleButton && QGuiApplication::clipboard()->supportsSelection() && !isReadOnly()) {
+        if (!takes(pasted(QGuiApplication::clipboard()->text(QClipboard::Selection)), false)) {
+            event->accept();
+            return;
+        }
+        if (m_pasteInCapitals) {
+            deselect();
+            pasteText(QClipboard::Selection);
+            event->accept();
+            return;
+        }
     }
     QLineEdit::mouseReleaseEvent(event);
 }
@@ -241,7 +270,7 @@ void KeyField::contextMenuEvent(QContextMenuEvent* event)
     if (!menu)
         return;
     menu->setAttribute(Qt::WA_DeleteOnClose);
-    if (m_pasteInCapitals) {
+    if (m_pasteInCapitals || m_typingLimit > 0) {
         for (QAction* action : menu->actions()) {
             if (!isPasteItem(action))
                 continue;
@@ -254,6 +283,13 @@ void KeyField::contextMenuEvent(QContextMenuEvent* event)
 
 void KeyField::dropEvent(QDropEvent* event)
 {
+    // A text dropped goes in at the drop point, replacing nothing; one moved within the box
+    // leaves it as long as it was.
+    const bool moved = event->source() == this && event->dropAction() == Qt::MoveAction;
+    if (event->mimeData()->hasText() && !moved && !takes(pasted(event->mimeData()->text()), false)) {
+        event->ignore();
+        return;
+    }
     if (!m_pasteInCapitals || !event->mimeData()->hasText()) {
         QLineEdit::dropEvent(event);
         return;
@@ -266,6 +302,15 @@ void KeyField::dropEvent(QDropEvent* event)
     QLineEdit::dropEvent(&drop);
     event->setDropAction(drop.dropAction());
     event->setAccepted(drop.isAccepted());
+}
+
+void KeyField::inputMethodEvent(QInputMethodEvent* event)
+{
+    if (!takes(event->commitString())) {
+        event->accept();
+        return;
+    }
+    QLineEdit::inputMethodEvent(event);
 }
 
 void KeyField::focusInEvent(QFocusEvent* event)

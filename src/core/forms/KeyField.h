@@ -26,6 +26,14 @@ public:
     // capitals too, a to z as the typed keys are.
     void pasteInCapitals() { m_pasteInCapitals = true; }
 
+    // The longest text that typing, pasting or dropping may leave in the box; 0 for none
+    // beyond the box's maximum length. Unlike that length, a change of it leaves the text
+    // alone, with its cursor, selection and undo: it only refuses an edit that would make
+    // the text longer than both the limit and the text before the edit, so a text already
+    // longer than the limit stays as it is, and may still be typed over or shortened.
+    void setTypingLimit(int length) { m_typingLimit = length; }
+    int typingLimit() const { return m_typingLimit; }
+
     using KeyHandler = std::function<void(int& KeyAscii)>;
     KeyHandler keyPress; // the box's own KeyPress; the window's preview runs first (Form)
     // The focus handlers run after the handler that moved the focus has returned
@@ -59,18 +67,23 @@ protected:
     void mouseReleaseEvent(QMouseEvent* event) override;
     void contextMenuEvent(QContextMenuEvent* event) override;
     void dropEvent(QDropEvent* event) override;
+    void inputMethodEvent(QInputMethodEvent* event) override;
 
 private:
     // The box's ordinary editing of a key, pastes through pasteText.
     void editKey(QKeyEvent* event);
     QString pasted(const QString& text) const;
     void pasteText(QClipboard::Mode mode);
+    // Whether the text put in place of the selection (or at the cursor, replacing nothing,
+    // when replacing is false) leaves the box within its typing limit.
+    bool takes(const QString& inserted, bool replacing = true) const;
 
     void handleKey(QKeyEvent* event, int original, bool keyDownKept);
     // The window's key-down preview; false when it discarded the key.
     bool previewKeyDown(QKeyEvent* event);
 
     bool m_pasteInCapitals = false;
+    int m_typingLimit = 0;
     bool m_validating = false;
     bool m_entered = false; // the gotFocus handler has run and lostFocus not yet
 };
