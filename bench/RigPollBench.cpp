@@ -309,33 +309,53 @@ BENCHMARK(BM_PollingAtTheFastestRateStallsNothing)->Arg(0)->Arg(1)->Unit(benchma
 // one. Reported: the mean, the worst press and the polls asked meanwhile. Goal: a second or
 // less at the fastest rate; while the reply's form is learnt the poll asks at that rate
 // whatever rate is chosen.
+// The radio of the benchmarks below: a Kenwood 2 whose information reply is an older radio's
+// 37 characters, on its 4800-baud line (the fake radio paced at it, with its time to
+// answer), and the program on the full log polling it at the rate the benchmark's argument
+// names (F, M, S, R).
+struct OlderRadioPolled {
+    explicit OlderRadioPolled(benchmark::State& state) : rate(Rates[state.range(0)])
+    {
+        radio.pace(4800, 2); // the line RigCntrl.txt names
+        radio.informationLength = 37;
+        radio.holdKenwood(14074000, '3');
+        ts.environment->variables["BREVANT_COM1"] = radio.name();
+        app = openWithRadio(ts, dir, rate, true, realSerialPorts(ts), "Kenwood 2", "IF;", "");
+        if (!app)
+            state.SkipWithError("the window, the log or the radio did not start");
+    }
+    // Turns the radio to the other band, 40 m and 20 m in turn; the frequency it is on.
+    float turn()
+    {
+        const bool to40 = turns++ % 2 == 0;
+        radio.holdKenwood(to40 ? 7030000 : 14074000, to40 ? '1' : '3');
+        return to40 ? 7.03f : 14.074f;
+    }
+
+    static constexpr const char* Rates[] = {"F", "M", "S", "R"};
+    const char* rate;
+    FakeRadio radio{FakeRadio::Family::Kenwood};
+    TestServices ts;
+    QTemporaryDir dir;
+    std::unique_ptr<App> app;
+    int turns = 0;
+};
+
 void BM_RadioFollowedAfterTest(benchmark::State& state)
 {
-    static const char* const rates[] = {"F", "M", "S", "R"};
-    const char* rate = rates[state.range(0)];
-    FakeRadio radio(FakeRadio::Family::Kenwood);
-    radio.pace(4800, 2); // the line RigCntrl.txt names
-    radio.informationLength = 37;
-    radio.holdKenwood(14074000, '3');
-    TestServices ts;
-    ts.environment->variables["BREVANT_COM1"] = radio.name();
-    QTemporaryDir dir;
-    auto app = openWithRadio(ts, dir, rate, true, realSerialPorts(ts), "Kenwood 2", "IF;", "");
-    if (!app) {
-        state.SkipWithError("the window, the log or the radio did not start");
+    OlderRadioPolled polled(state);
+    FakeRadio& radio = polled.radio;
+    std::unique_ptr<App>& app = polled.app;
+    if (!app)
         return;
-    }
     RigControlfrm& rig = app->rigControlfrm();
     std::optional<float> handed;
     QObject context;
     QObject::connect(&app->rigSession(), &RigSession::frequencyRead, &context, [&](float mhz) { handed = mhz; });
-    int n = 0;
     double worstMs = 0;
     qsizetype polls = 0;
     for (auto _ : state) {
-        const bool to40 = n++ % 2 == 0;
-        const float want = to40 ? 7.03f : 14.074f;
-        radio.holdKenwood(to40 ? 7030000 : 14074000, to40 ? '1' : '3');
+        const float want = polled.turn();
         handed.reset();
         const qsizetype asked = radio.commands.size();
         const auto pressed = std::chrono::steady_clock::now();
@@ -355,8 +375,8 @@ void BM_RadioFollowedAfterTest(benchmark::State& state)
         letEventsRunFor(200);
     }
     state.counters["worst_ms"] = worstMs;
-    state.counters["polls_each"] = double(polls) / double(std::max(n, 1));
-    state.SetLabel(std::string("rate ") + rate);
+    state.counters["polls_each"] = double(polls) / double(std::max(polled.turns, 1));
+    state.SetLabel(std::string("rate ") + polled.rate);
     closeProgram(app);
 }
 BENCHMARK(BM_RadioFollowedAfterTest)->DenseRange(0, 3)->UseManualTime()->Iterations(6)->Unit(benchmark::kMillisecond);
@@ -368,20 +388,11 @@ BENCHMARK(BM_RadioFollowedAfterTest)->DenseRange(0, 3)->UseManualTime()->Iterati
 // from the first answer. Goal: a second or less at every rate, whenever the radio comes on.
 void BM_RadioFollowedAfterSwitchedOn(benchmark::State& state)
 {
-    static const char* const rates[] = {"F", "M", "S", "R"};
-    const char* rate = rates[state.range(0)];
-    FakeRadio radio(FakeRadio::Family::Kenwood);
-    radio.pace(4800, 2);
-    radio.informationLength = 37;
-    radio.holdKenwood(14074000, '3');
-    TestServices ts;
-    ts.environment->variables["BREVANT_COM1"] = radio.name();
-    QTemporaryDir dir;
-    auto app = openWithRadio(ts, dir, rate, true, realSerialPorts(ts), "Kenwood 2", "IF;", "");
-    if (!app) {
-        state.SkipWithError("the window, the log or the radio did not start");
+    OlderRadioPolled polled(state);
+    FakeRadio& radio = polled.radio;
+    std::unique_ptr<App>& app = polled.app;
+    if (!app)
         return;
-    }
     RigControlfrm& rig = app->rigControlfrm();
     std::optional<float> handed;
     bool told = false;
@@ -396,13 +407,10 @@ void BM_RadioFollowedAfterSwitchedOn(benchmark::State& state)
             askedAtFirst = qsizetype(radio.commands.size());
         }
     };
-    int n = 0;
     double worstMs = 0;
     qsizetype polls = 0;
     for (auto _ : state) {
-        const bool to40 = n % 2 == 0;
-        const float want = to40 ? 7.03f : 14.074f;
-        radio.holdKenwood(to40 ? 7030000 : 14074000, to40 ? '1' : '3');
+        const float want = polled.turn();
         radio.silent = true;
         told = false;
         rig.Command1_Click();
@@ -410,7 +418,7 @@ void BM_RadioFollowedAfterSwitchedOn(benchmark::State& state)
             state.SkipWithError("the radio switched off was not told silent within 20 s");
             break;
         }
-        letEventsRunFor(700 * (n++ % 8));
+        letEventsRunFor(700 * ((polled.turns - 1) % 8));
         handed.reset();
         firstAnswer.reset();
         radio.silent = false;
@@ -428,8 +436,8 @@ void BM_RadioFollowedAfterSwitchedOn(benchmark::State& state)
         }
     }
     state.counters["worst_ms"] = worstMs;
-    state.counters["polls_each"] = double(polls) / double(std::max(n, 1));
-    state.SetLabel(std::string("rate ") + rate);
+    state.counters["polls_each"] = double(polls) / double(std::max(polled.turns, 1));
+    state.SetLabel(std::string("rate ") + polled.rate);
     closeProgram(app);
 }
 BENCHMARK(BM_RadioFollowedAfterSwitchedOn)->DenseRange(0, 3)->UseManualTime()->Iterations(8)->Unit(benchmark::kMillisecond);
