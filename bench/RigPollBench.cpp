@@ -321,8 +321,11 @@ struct OlderRadioPolled {
         radio.holdKenwood(14074000, '3');
         ts.environment->variables["BREVANT_COM1"] = radio.name();
         app = openWithRadio(ts, dir, rate, true, realSerialPorts(ts), "Kenwood 2", "IF;", "");
-        if (!app)
+        if (!app) {
             state.SkipWithError("the window, the log or the radio did not start");
+            return;
+        }
+        QObject::connect(&app->rigSession(), &RigSession::frequencyRead, &context, [this](float mhz) { handed = mhz; });
     }
     // Turns the radio to the other band, 40 m and 20 m in turn; the frequency it is on.
     float turn()
@@ -339,6 +342,8 @@ struct OlderRadioPolled {
     QTemporaryDir dir;
     std::unique_ptr<App> app;
     int turns = 0;
+    std::optional<float> handed; // the frequency last handed to the log window
+    QObject context;
 };
 
 void BM_RadioFollowedAfterTest(benchmark::State& state)
@@ -349,9 +354,7 @@ void BM_RadioFollowedAfterTest(benchmark::State& state)
     if (!app)
         return;
     RigControlfrm& rig = app->rigControlfrm();
-    std::optional<float> handed;
-    QObject context;
-    QObject::connect(&app->rigSession(), &RigSession::frequencyRead, &context, [&](float mhz) { handed = mhz; });
+    std::optional<float>& handed = polled.handed;
     double worstMs = 0;
     qsizetype polls = 0;
     for (auto _ : state) {
@@ -394,13 +397,11 @@ void BM_RadioFollowedAfterSwitchedOn(benchmark::State& state)
     if (!app)
         return;
     RigControlfrm& rig = app->rigControlfrm();
-    std::optional<float> handed;
+    std::optional<float>& handed = polled.handed;
     bool told = false;
     std::optional<std::chrono::steady_clock::time_point> firstAnswer;
     qsizetype askedAtFirst = 0;
-    QObject context;
-    QObject::connect(&app->rigSession(), &RigSession::frequencyRead, &context, [&](float mhz) { handed = mhz; });
-    QObject::connect(&app->rigSession(), &RigSession::radioSilent, &context, [&] { told = true; });
+    QObject::connect(&app->rigSession(), &RigSession::radioSilent, &polled.context, [&] { told = true; });
     radio.taking = [&](const QByteArray&) {
         if (!radio.silent && !firstAnswer) {
             firstAnswer = std::chrono::steady_clock::now();
