@@ -951,6 +951,12 @@ TEST_F(RigPolling, TheFormIsLearntAtTheFastestRate)
     poller.beginPolling();
     poll(reply);
     EXPECT_EQ(poller.tmrGetData.interval(), 3600 * 1000);
+
+    // A Kenwood 2 asked anything but the information reply learns no form: never hurried.
+    startOver("Kenwood 2", {QStringLiteral("FA;"), {}});
+    poller.setPollInterval(1000, true);
+    poll("FA00014074000;");
+    EXPECT_EQ(poller.tmrGetData.interval(), 1000);
 }
 
 // A radio switched off as the poll starts, and switched on at some moment: inside the
