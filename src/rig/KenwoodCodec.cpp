@@ -34,9 +34,10 @@ constexpr qsizetype UsualLength = 38;
 // would be read with its frequency and mode slid by one place. Damage meets the figures
 // only by spoiling four replies of five alike: a byte lost anywhere in the long run of
 // digits before the mode leaves a reply one shorter whose fields are all of the same kinds,
-// so such replies agree with one another, but RF damages answers in bursts of up to three
-// in a row, and a burst of three meets them only when a fourth answer so damaged follows
-// within two.
+// so such replies agree with one another, but RF mostly damages answers in bursts of up
+// to three in a row, and a burst of three meets them only when a fourth answer so damaged
+// follows within two. A longer burst at the start does teach its form; the radio's whole
+// replies take its own back (InARowToTakeOver).
 constexpr int RecentReplies = 5;
 constexpr int AgreeingToLearn = 4;
 // A form once learnt gives way to the newer radios' form only after this many replies in a
