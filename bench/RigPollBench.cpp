@@ -325,7 +325,8 @@ struct OlderRadioPolled {
             state.SkipWithError("the window, the log or the radio did not start");
             return;
         }
-        QObject::connect(&app->rigSession(), &RigSession::frequencyRead, &context, [this](float mhz) { handed = mhz; });
+        QObject::connect(&app->rigSession(), &RigSession::frequencyRead, &context,
+                         [this](float mhz) { handed = mhz; });
     }
     // Turns the radio to the other band, 40 m and 20 m in turn; the frequency it is on.
     float turn()
@@ -427,7 +428,8 @@ void BM_RadioFollowedAfterSwitchedOn(benchmark::State& state)
             state.SkipWithError("the log did not follow the radio within 30 s of its switching on");
             break;
         }
-        const double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - *firstAnswer).count();
+        const auto since = std::chrono::steady_clock::now() - *firstAnswer;
+        const double ms = std::chrono::duration<double, std::milli>(since).count();
         state.SetIterationTime(ms / 1000);
         worstMs = std::max(worstMs, ms);
         polls += qsizetype(radio.commands.size()) - askedAtFirst;

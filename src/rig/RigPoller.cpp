@@ -46,7 +46,8 @@ RigTiming RigTiming::real()
 
 RigPoller::RigPoller(SerialPort& port, RigTiming timing)
     : m_port(port), m_timing(std::move(timing)), m_driver(rigDriverFor(QString())),
-      m_watch(m_timing.nowMs, [this] { return readingsWatched(); })
+      m_watch(m_timing.nowMs, [this] { return readingsWatched(); },
+              [this] { return QStringLiteral("No Response from the radio on COM%1").arg(m_port.comNumber()); })
 {
     m_watch.toldSilent = [this](const QString& why) {
         if (radioSilent)
@@ -194,7 +195,7 @@ void RigPoller::sendPhase()
                 return;
             m_awaiting = false;
         }
-        m_watch.pollEnded(noResponse());
+        m_watch.pollEnded();
         if (m_port.outputQueued() != 0) {
             // The last request is still going out (the line is slow, or held by the radio):
             // nothing more is queued behind it.
@@ -280,7 +281,7 @@ void RigPoller::readPhase()
     // Nothing went out (the output was held) or nothing came in its time.
     if (!m_answered && (!m_awaiting || m_timing.nowMs() >= m_answerDueMs)) {
         m_awaiting = false;
-        m_watch.nothingAnswered(readingsAskedInAll(), noResponse());
+        m_watch.nothingAnswered(readingsAskedInAll());
     }
 }
 
@@ -429,11 +430,6 @@ unsigned RigPoller::readingsWatched() const
 void RigPoller::withdrawStaleFrequency() { m_watch.takeBackStaleFrequency(useFrequency); }
 
 void RigPoller::withdrawFrequency() { m_watch.takeBackFrequency(); }
-
-QString RigPoller::noResponse() const
-{
-    return QStringLiteral("No Response from the radio on COM%1").arg(m_port.comNumber());
-}
 
 void RigPoller::portFailed(const QString& reason)
 {

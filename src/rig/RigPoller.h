@@ -159,7 +159,6 @@ private:
     unsigned readingsWatched() const;
     // AnyAnswer where the log uses no reading, so that any answer is watched; else none.
     unsigned anyAnswerWatched() const { return readingsWatched() == Watch::AnyAnswer ? Watch::AnyAnswer : 0u; }
-    QString noResponse() const;
     // What is learnt of the radio's replies is forgotten: another radio may answer now.
     void learnRadioAnew();
     // The poll asks at its fastest rate while the radio's form is learnt, for a while after

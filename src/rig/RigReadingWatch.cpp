@@ -2,8 +2,9 @@
 
 #include <bit>
 
-RigReadingWatch::RigReadingWatch(std::function<qint64()> nowMs, std::function<unsigned()> watched)
-    : m_nowMs(std::move(nowMs)), m_watched(std::move(watched))
+RigReadingWatch::RigReadingWatch(std::function<qint64()> nowMs, std::function<unsigned()> watched,
+                                 std::function<QString()> unreadWhy)
+    : m_nowMs(std::move(nowMs)), m_watched(std::move(watched)), m_unreadWhy(std::move(unreadWhy))
 {
 }
 
@@ -51,20 +52,20 @@ void RigReadingWatch::replied(unsigned heard, unsigned read)
     }
 }
 
-void RigReadingWatch::pollEnded(const QString& why)
+void RigReadingWatch::pollEnded()
 {
     if (!m_pollOpen)
         return;
     m_pollOpen = false;
-    countUnread(m_pollAsks & ~m_pollGot, why);
+    countUnread(m_pollAsks & ~m_pollGot);
 }
 
-void RigReadingWatch::nothingAnswered(unsigned readings, const QString& why)
+void RigReadingWatch::nothingAnswered(unsigned readings)
 {
     if (m_pollOpen)
-        pollEnded(why);
+        pollEnded();
     else
-        countUnread(readings, why);
+        countUnread(readings);
 }
 
 void RigReadingWatch::portFailed(const QString& why)
@@ -74,7 +75,7 @@ void RigReadingWatch::portFailed(const QString& why)
     becomeSilent(why);
 }
 
-void RigReadingWatch::countUnread(unsigned readings, const QString& why)
+void RigReadingWatch::countUnread(unsigned readings)
 {
     const qint64 now = m_nowMs();
     for (int i = 0; i < Readings; ++i) {
@@ -86,7 +87,7 @@ void RigReadingWatch::countUnread(unsigned readings, const QString& why)
             watch.lastReadMs = now;
     }
     if (watchedPastSpan())
-        becomeSilent(why);
+        becomeSilent(m_unreadWhy());
     else
         takeBackStaleFrequency(true);
 }

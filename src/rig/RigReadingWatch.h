@@ -26,8 +26,10 @@ public:
     static constexpr unsigned Frequency = 1, Mode = 2, AnyAnswer = 4;
     static constexpr qint64 SilenceMs = 3000;
 
-    // `watched` gives the readings the log uses now, which alone tell the radio silent.
-    RigReadingWatch(std::function<qint64()> nowMs, std::function<unsigned()> watched);
+    // `watched` gives the readings the log uses now, which alone tell the radio silent;
+    // `unreadWhy` the words that tell it so when one goes unread past the span.
+    RigReadingWatch(std::function<qint64()> nowMs, std::function<unsigned()> watched,
+                    std::function<QString()> unreadWhy);
 
     // The radio is told silent (why, again when the reason changes); it answers again; the
     // frequency handed to the log is taken back.
@@ -45,11 +47,11 @@ public:
     // A reply: `heard` shows the radio answering, `read` holds values (a subset of heard).
     void replied(unsigned heard, unsigned read);
     // The poll sent last is over: each reading it asked for and did not get counts a poll
-    // unread. `why` is the silence to tell if one goes past the span.
-    void pollEnded(const QString& why);
-    // A tick with no poll open that got no answer: each of these readings counts a poll
     // unread.
-    void nothingAnswered(unsigned readings, const QString& why);
+    void pollEnded();
+    // A tick that got no answer: the poll sent last is over, or with none open, each of
+    // these readings counts a poll unread.
+    void nothingAnswered(unsigned readings);
     // The port failed: silent at once, and nothing read so far is a reading of the radio's
     // once it opens again.
     void portFailed(const QString& why);
@@ -77,11 +79,12 @@ private:
     static int indexOf(unsigned reading);
     bool pastSpan(int index) const;
     bool watchedPastSpan() const;
-    void countUnread(unsigned readings, const QString& why);
+    void countUnread(unsigned readings);
     void becomeSilent(const QString& why);
 
     std::function<qint64()> m_nowMs;
     std::function<unsigned()> m_watched;
+    std::function<QString()> m_unreadWhy;
     Watch m_watches[Readings];
     bool m_pollOpen = false;
     unsigned m_pollAsks = 0;

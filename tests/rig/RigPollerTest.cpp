@@ -1071,7 +1071,8 @@ TEST_F(RigPolling, TheFrequencyIsTakenBackAsTheRadioIsToldSilent)
     };
     for (const auto& row : rows) {
         for (const quint8 lastAnswer : {0, 1}) {
-            SCOPED_TRACE(testing::Message() << row.rig << ", the last answer " << (lastAnswer ? "the mode's" : "the frequency's"));
+            SCOPED_TRACE(testing::Message() << row.rig << ", the last answer "
+                                            << (lastAnswer ? "the mode's" : "the frequency's"));
             startOver(row.rig, row.requests);
             silences.clear();
             withdrawn = 0;

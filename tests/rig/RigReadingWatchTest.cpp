@@ -26,7 +26,7 @@ protected:
     // One poll asking for `asked`, a second apart, answered with `heard` and `read`.
     void poll(unsigned asked, unsigned heard, unsigned read)
     {
-        watch.pollEnded(QStringLiteral("silent"));
+        watch.pollEnded();
         watch.pollSent(asked);
         if (heard | read)
             watch.replied(heard, read);
@@ -35,7 +35,8 @@ protected:
 
     qint64 nowMs = 0;
     unsigned watched = W::Frequency | W::Mode;
-    RigReadingWatch watch{[this] { return nowMs; }, [this] { return watched; }};
+    RigReadingWatch watch{[this] { return nowMs; }, [this] { return watched; },
+                          [] { return QStringLiteral("silent"); }};
     std::vector<QString> told;
     int answering = 0;
     int takenBack = 0;
