@@ -8,8 +8,11 @@
 
 #include <QClipboard>
 #include <QContextMenuEvent>
+#include <QDropEvent>
+#include <QInputMethodEvent>
 #include <QLocale>
 #include <QMenu>
+#include <QMimeData>
 #include <functional>
 
 namespace {
@@ -21,6 +24,27 @@ protected:
     {
         app->services().delayedWrites->flush();
         return readBytes(work(QStringLiteral("QSOpref.txt"))).split('\n');
+    }
+
+    // The field's context menu's Paste, with the clipboard holding the text.
+    static void pasteFromMenu(MainForm& w, KeyField* field, const QString& text)
+    {
+        QApplication::clipboard()->setText(text);
+        QContextMenuEvent menuEvent(QContextMenuEvent::Keyboard, field->rect().center(),
+                                    field->mapToGlobal(field->rect().center()));
+        QCoreApplication::sendEvent(field, &menuEvent);
+        auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+        ASSERT_NE(menu, nullptr);
+        QAction* item = nullptr;
+        for (QAction* action : menu->actions())
+            item = action->text().startsWith(QCoreApplication::translate("QLineEdit", "&Paste")) ? action : item;
+        ASSERT_NE(item, nullptr);
+        menu->close();
+        item->trigger();
+        QCoreApplication::processEvents();
+        // The closed menu hands the activation back, as the window manager does.
+        QApplication::setActiveWindow(&w);
+        QCoreApplication::processEvents();
     }
 
     static QStringList checkedBands(const MainForm& w)
@@ -280,7 +304,7 @@ TEST_F(BandAndMode, AModeChangeLeavesTheReportBeingTypedAlone)
 // After a change of mode its length limits what is typed from then on, and only that: in
 // phone a report kept at three characters takes a character typed over a selection, and
 // is shortened as any text, but takes no character that would lengthen it past two,
-// typed or pasted; back in CW it takes its third again.
+// typed or pasted (a paste is cut to what fits); back in CW it takes its third again.
 TEST_F(BandAndMode, TheNewModesLengthLimitsOnlyWhatIsTypedAfter)
 {
     Outfrm& w = openOut();
@@ -290,22 +314,7 @@ TEST_F(BandAndMode, TheNewModesLengthLimitsOnlyWhatIsTypedAfter)
     KeyField* field = w.txtRSTR;
 
     // The context menu's Paste, with the clipboard's text in place of the selection.
-    const auto paste = [&](const QString& text) {
-        QApplication::clipboard()->setText(text);
-        QContextMenuEvent menuEvent(QContextMenuEvent::Keyboard, field->rect().center(),
-                                    field->mapToGlobal(field->rect().center()));
-        QCoreApplication::sendEvent(field, &menuEvent);
-        auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
-        ASSERT_NE(menu, nullptr);
-        QAction* item = nullptr;
-        for (QAction* action : menu->actions())
-            item = action->text().startsWith(QCoreApplication::translate("QLineEdit", "&Paste")) ? action : item;
-        ASSERT_NE(item, nullptr);
-        menu->close();
-        item->trigger();
-        QApplication::setActiveWindow(&w);
-        QCoreApplication::processEvents();
-    };
+    const auto paste = [&](const QString& text) { pasteFromMenu(w, field, text); };
     // Selects with the keys, from the start of the field.
     const auto select = [&](int start, int length) {
         QTest::keyClick(field, Qt::Key_Home);
@@ -325,20 +334,107 @@ TEST_F(BandAndMode, TheNewModesLengthLimitsOnlyWhatIsTypedAfter)
         {"a digit pasted over one", [&] { select(0, 1); paste(QStringLiteral("4")); }, "489"},
         {"two digits pasted over two", [&] { select(1, 2); paste(QStringLiteral("57")); }, "457"},
         {"a digit typed over two", [&] { select(1, 2); keys(QStringLiteral("7")); }, "47"},
-        {"a third digit typed", [&] { keys(QStringLiteral("9")); }, "47"},
-        {"a third digit pasted", [&] { paste(QStringLiteral("9")); }, "47"},
+        {"two digits pasted over one, cut to one", [&] { select(1, 1); paste(QStringLiteral("12")); }, "41"},
+        {"a third digit typed", [&] { keys(QStringLiteral("9")); }, "41"},
+        {"a third digit pasted", [&] { paste(QStringLiteral("9")); }, "41"},
         {"back in CW, a third digit typed",
          [&] {
              QTest::mouseClick(w.Label30, Qt::LeftButton);
              keys(QStringLiteral("9"));
          },
-         "479"},
+         "419"},
     };
     for (const auto& step : steps) {
         SCOPED_TRACE(step.name);
         step.edit();
         EXPECT_EQ(field->text(), QString::fromLatin1(step.text));
     }
+}
+
+// A paste longer than the mode's length is cut to it, whichever way it comes, as the
+// field's own maximum length cuts a longer one: in phone "599" leaves "59", in CW "5999"
+// leaves "599". The contact stores the report as cut, and undo takes the paste back.
+TEST_F(BandAndMode, APasteIsCutToTheModesLength)
+{
+    Outfrm& w = openOut();
+    w.cmdLogOn_Click();
+    const struct {
+        const char* name;
+        std::function<void(KeyField*, const QString&)> paste;
+    } ways[] = {
+        {"the context menu", [&](KeyField* f, const QString& text) { pasteFromMenu(w, f, text); }},
+        // Shift+Insert: the field's digits-only key press drops Ctrl+V's control code.
+        {"Shift+Insert",
+         [](KeyField* f, const QString& text) {
+             QApplication::clipboard()->setText(text);
+             QTest::keyClick(f, Qt::Key_Insert, Qt::ShiftModifier);
+         }},
+        {"a drop",
+         [](KeyField* f, const QString& text) {
+             // Dragged in from elsewhere: the field takes the drop it accepted coming in.
+             QMimeData data;
+             data.setText(text);
+             QDragEnterEvent enter(f->rect().center(), Qt::CopyAction, &data, Qt::LeftButton, {});
+             QCoreApplication::sendEvent(f, &enter);
+             ASSERT_TRUE(enter.isAccepted());
+             QDropEvent drop(f->rect().center(), Qt::CopyAction, &data, Qt::LeftButton, {});
+             QCoreApplication::sendEvent(f, &drop);
+             EXPECT_TRUE(drop.isAccepted());
+         }},
+        {"an input method",
+         [](KeyField* f, const QString& text) {
+             QInputMethodEvent commit;
+             commit.setCommitString(text);
+             QCoreApplication::sendEvent(f, &commit);
+         }},
+    };
+    const struct {
+        const char* mode;
+        const char* pasted;
+        const char* report;
+    } modes[] = {{"PH", "599", "59"}, {"PH", "479", "47"}, {"CW", "5999", "599"}, {"CW", "4799", "479"}};
+    QByteArray log;
+    int contact = 0;
+    for (const auto& way : ways) {
+        for (const auto& m : modes) {
+            SCOPED_TRACE(std::string(way.name) + ", " + m.mode);
+            const QString mode = QString::fromLatin1(m.mode);
+            app->form1().ModeSelection(mode);
+            const QString defaultReport = mode == QLatin1String("PH") ? QStringLiteral("59") : QStringLiteral("599");
+            const QString call = QStringLiteral("W5A%1").arg(QChar(u'A' + contact++));
+            keys(call + QStringLiteral("{Tab}{BS}"));
+            KeyField* field = w.txtRSTR;
+            ASSERT_EQ(QApplication::focusWidget(), field);
+            ASSERT_EQ(field->text(), QString());
+
+            way.paste(field, QString::fromLatin1(m.pasted));
+            const QString report = QString::fromLatin1(m.report);
+            EXPECT_EQ(field->text(), report);
+            EXPECT_EQ(field->cursorPosition(), report.size());
+            // As for typed text, undo takes back the paste with the report deleted before it.
+            field->undo();
+            EXPECT_EQ(field->text(), defaultReport);
+            field->redo();
+            EXPECT_EQ(field->text(), report);
+
+            keys(QStringLiteral("{Tab}h{Enter}"));
+            log += logRecord(Qso{.call = call, .county = QStringLiteral("HARR"), .mode = mode,
+                                 .time = QStringLiteral("18:05:00"), .rstSent = defaultReport, .rstRcvd = report}
+                                 .entry());
+            ASSERT_EQ(logBytes().toStdString(), log.toStdString());
+        }
+    }
+
+    // What is left after the cut still goes through the field's check: a double quote
+    // within it refuses the paste whole; one cut off goes with the rest of the cut.
+    app->form1().ModeSelection(QStringLiteral("PH"));
+    keys(QStringLiteral("W5ZZ{Tab}{BS}"));
+    QApplication::clipboard()->setText(QStringLiteral("5\"9"));
+    QTest::keyClick(w.txtRSTR, Qt::Key_Insert, Qt::ShiftModifier);
+    EXPECT_EQ(w.txtRSTR->text(), QString());
+    QApplication::clipboard()->setText(QStringLiteral("59\""));
+    QTest::keyClick(w.txtRSTR, Qt::Key_Insert, Qt::ShiftModifier);
+    EXPECT_EQ(w.txtRSTR->text(), QStringLiteral("59"));
 }
 
 // ---- clocks ----

@@ -193,34 +193,30 @@ void KeyField::handleKey(QKeyEvent* event, int original, bool keyDownKept)
 
 void KeyField::editKey(QKeyEvent* event)
 {
-    // What the key would put in place of the selection: the clipboard's text, or the
-    // character it types.
-    const bool paste = event->matches(QKeySequence::Paste);
-    QString inserted;
-    if (paste)
-        inserted = pasted(QGuiApplication::clipboard()->text());
-    else if (keyCode(event) >= 32)
-        inserted = event->text();
-    if (!takes(inserted)) {
+    if (event->matches(QKeySequence::Paste) && ownsPastes()) {
+        pasteText(QClipboard::Clipboard);
         event->accept();
         return;
     }
-    if (paste && m_pasteInCapitals) {
-        pasteText(QClipboard::Clipboard);
+    if (keyCode(event) >= 32 && !takes(event->text())) {
         event->accept();
         return;
     }
     QLineEdit::keyPressEvent(event);
 }
 
-bool KeyField::takes(const QString& inserted, bool replacing) const
+QString KeyField::fitted(const QString& inserted, qsizetype removed) const
 {
-    if (m_typingLimit <= 0 || inserted.isEmpty())
-        return true;
+    if (m_typingLimit <= 0)
+        return inserted;
     const qsizetype before = text().size();
-    const qsizetype after =
-        std::min<qsizetype>(before - (replacing ? selectedText().size() : 0) + inserted.size(), maxLength());
-    return after <= before || after <= m_typingLimit;
+    const qsizetype kept = before - std::min(removed, before);
+    return inserted.left(std::max<qsizetype>(std::max<qsizetype>(m_typingLimit, before) - kept, 0));
+}
+
+bool KeyField::takes(const QString& typed) const
+{
+    return fitted(typed, selectedText().size()).size() == typed.size();
 }
 
 QString KeyField::pasted(const QString& text) const
@@ -235,31 +231,26 @@ QString KeyField::pasted(const QString& text) const
     return capitals;
 }
 
-// As the box's own paste: in place of the selection, refused whole by the box's validator
-// or its typing limit.
+// As the box's own paste: in place of the selection, cut to the typing limit as the box's
+// maximum length cuts it, then refused whole by the box's validator.
 void KeyField::pasteText(QClipboard::Mode mode)
 {
     if (isReadOnly())
         return;
-    const QString text = pasted(QGuiApplication::clipboard()->text(mode));
-    if ((!text.isEmpty() || hasSelectedText()) && takes(text))
+    const QString text = fitted(pasted(QGuiApplication::clipboard()->text(mode)), selectedText().size());
+    if (!text.isEmpty() || hasSelectedText())
         insert(text);
 }
 
 void KeyField::mouseReleaseEvent(QMouseEvent* event)
 {
     // The middle button pastes the text last selected anywhere on the screen, at the cursor.
-    if (event->button() == Qt::MiddleButton && QGuiApplication::clipboard()->supportsSelection() && !isReadOnly()) {
-        if (!takes(pasted(QGuiApplication::clipboard()->text(QClipboard::Selection)), false)) {
-            event->accept();
-            return;
-        }
-        if (m_pasteInCapitals) {
-            deselect();
-            pasteText(QClipboard::Selection);
-            event->accept();
-            return;
-        }
+    if (event->button() == Qt::MiddleButton && QGuiApplication::clipboard()->supportsSelection() && !isReadOnly()
+        && ownsPastes()) {
+        deselect();
+        pasteText(QClipboard::Selection);
+        event->accept();
+        return;
     }
     QLineEdit::mouseReleaseEvent(event);
 }
@@ -283,20 +274,26 @@ void KeyField::contextMenuEvent(QContextMenuEvent* event)
 
 void KeyField::dropEvent(QDropEvent* event)
 {
-    // A text dropped goes in at the drop point, replacing nothing; one moved within the box
-    // leaves it as long as it was.
-    const bool moved = event->source() == this && event->dropAction() == Qt::MoveAction;
-    if (event->mimeData()->hasText() && !moved && !takes(pasted(event->mimeData()->text()), false)) {
-        event->ignore();
-        return;
-    }
-    if (!m_pasteInCapitals || !event->mimeData()->hasText()) {
+    if (!event->mimeData()->hasText() || !ownsPastes()) {
         QLineEdit::dropEvent(event);
         return;
     }
-    QMimeData capitals;
-    capitals.setText(pasted(event->mimeData()->text()));
-    QDropEvent drop(event->position(), event->possibleActions(), &capitals, event->buttons(), event->modifiers(),
+    // A text dropped goes in at the drop point, replacing nothing; one moved within the box
+    // leaves it as long as it was, so is never cut.
+    const QString dropped = event->mimeData()->text();
+    const bool moved = event->source() == this && event->dropAction() == Qt::MoveAction;
+    const QString text = moved ? pasted(dropped) : fitted(pasted(dropped), 0);
+    if (text.isEmpty() && !dropped.isEmpty()) {
+        event->ignore();
+        return;
+    }
+    if (text == dropped) {
+        QLineEdit::dropEvent(event);
+        return;
+    }
+    QMimeData changed;
+    changed.setText(text);
+    QDropEvent drop(event->position(), event->possibleActions(), &changed, event->buttons(), event->modifiers(),
                     event->type());
     drop.setDropAction(event->dropAction());
     QLineEdit::dropEvent(&drop);
@@ -306,11 +303,16 @@ void KeyField::dropEvent(QDropEvent* event)
 
 void KeyField::inputMethodEvent(QInputMethodEvent* event)
 {
-    if (!takes(event->commitString())) {
-        event->accept();
+    // The commit string goes in place of the selection and of the replaced characters.
+    const QString commit = fitted(event->commitString(), selectedText().size() + event->replacementLength());
+    if (commit.size() == event->commitString().size()) {
+        QLineEdit::inputMethodEvent(event);
         return;
     }
-    QLineEdit::inputMethodEvent(event);
+    QInputMethodEvent cut(event->preeditString(), event->attributes());
+    cut.setCommitString(commit, event->replacementStart(), event->replacementLength());
+    QLineEdit::inputMethodEvent(&cut);
+    event->setAccepted(cut.isAccepted());
 }
 
 void KeyField::focusInEvent(QFocusEvent* event)

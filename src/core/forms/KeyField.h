@@ -28,9 +28,12 @@ public:
 
     // The longest text that typing, pasting or dropping may leave in the box; 0 for none
     // beyond the box's maximum length. Unlike that length, a change of it leaves the text
-    // alone, with its cursor, selection and undo: it only refuses an edit that would make
-    // the text longer than both the limit and the text before the edit, so a text already
+    // alone, with its cursor, selection and undo: it only keeps an edit from making the
+    // text longer than both the limit and the text before the edit, so a text already
     // longer than the limit stays as it is, and may still be typed over or shortened.
+    // A typed character that does not fit is refused; a text pasted (by Ctrl+V,
+    // Shift+Insert, the context menu or a middle click), dropped or committed by an input
+    // method is cut to fit, as the maximum length cuts a paste.
     void setTypingLimit(int length) { m_typingLimit = length; }
     int typingLimit() const { return m_typingLimit; }
 
@@ -70,13 +73,19 @@ protected:
     void inputMethodEvent(QInputMethodEvent* event) override;
 
 private:
-    // The box's ordinary editing of a key, pastes through pasteText.
+    // The box's ordinary editing of a key; a paste key through pasteText when the box owns
+    // its pastes.
     void editKey(QKeyEvent* event);
     QString pasted(const QString& text) const;
     void pasteText(QClipboard::Mode mode);
-    // Whether the text put in place of the selection (or at the cursor, replacing nothing,
-    // when replacing is false) leaves the box within its typing limit.
-    bool takes(const QString& inserted, bool replacing = true) const;
+    // As much of the start of a text put in place of `removed` characters as leaves the box
+    // within its typing limit.
+    QString fitted(const QString& inserted, qsizetype removed) const;
+    // Whether a typed text fits whole in place of the selection.
+    bool takes(const QString& typed) const;
+    // Whether pastes and drops go through this box's own handling (capitals, the limit)
+    // rather than the line edit's.
+    bool ownsPastes() const { return m_pasteInCapitals || m_typingLimit > 0; }
 
     void handleKey(QKeyEvent* event, int original, bool keyDownKept);
     // The window's key-down preview; false when it discarded the key.
