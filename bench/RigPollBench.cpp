@@ -11,11 +11,14 @@
 // mean (the time), the worst iteration, and the window thread's longest stall over the
 // run, the delayed writes included (the gaps of a 1 ms beat). And the window's worst
 // stall while polled at the fastest rate, the radio staying on one band or tuned to
-// another band at every poll. Every wait runs the event loop as the program runs it,
-// woken by what comes (see runEvents); the stalls include the window's round trips to the
-// X server, whose answers a loaded machine delays.
+// another band at every poll. And, for a Kenwood 2 asked "IF;" at each rate of the rig
+// window: how soon the log follows the radio after "Test", and after the radio is switched
+// on; and how soon a newer radio's own whole answers take their form back after its first
+// answers, each losing a byte, taught an older radio's form. Every wait runs the event loop
+// as the program runs it, woken by what comes (see runEvents); the stalls include the
+// window's round trips to the X server, whose answers a loaded machine delays.
 // On a real X display (Xvfb and a window manager):
-//   bench/on_xvfb.sh ./build/bench/brevant_window_bench --benchmark_filter='Rig|Polling'
+//   bench/on_xvfb.sh ./build/bench/brevant_window_bench --benchmark_filter='Rig|Polling|Radio'
 
 #include "support/FakeDevices.h"
 #include "support/FullLogWindow.h"
@@ -28,6 +31,7 @@
 #include "core/Tables.h"
 #include "mainwindow/MainForm.h"
 #include "rig/RigSession.h"
+#include "rig/RigSettings.h"
 #include "rig/windows/RigControlfrm.h"
 #include "platform/DelayedWrites.h"
 #include "platform/SerialPort.h"
@@ -300,24 +304,16 @@ void BM_PollingAtTheFastestRateStallsNothing(benchmark::State& state)
 }
 BENCHMARK(BM_PollingAtTheFastestRateStallsNothing)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(2);
 
-// How soon the log follows a radio after "Test" (the rig window's button, as the operator
-// presses it; the program's start and a port opened again learn the radio alike): a Kenwood
-// 2 whose information reply is an older radio's 37 characters, on its 4800-baud line (the
-// fake radio paced at it, with its time to answer), polled at each rate of the window
-// (F, M, S, R). Timed from the press to the frequency handed to the log window on its full
-// log; the radio is turned to the other band before each press, so the reading is the new
-// one. Reported: the mean, the worst press and the polls asked meanwhile. Goal: a second or
-// less at the fastest rate; while the reply's form is learnt the poll asks at that rate
-// whatever rate is chosen.
-// The radio of the benchmarks below: a Kenwood 2 whose information reply is an older radio's
-// 37 characters, on its 4800-baud line (the fake radio paced at it, with its time to
-// answer), and the program on the full log polling it at the rate the benchmark's argument
-// names (F, M, S, R).
-struct OlderRadioPolled {
-    explicit OlderRadioPolled(benchmark::State& state) : rate(Rates[state.range(0)])
+// The radio of the benchmarks below: a Kenwood 2 asked "IF;" whose information reply is
+// `informationLength` characters (an older radio's 37, a newer one's 38), on its 4800-baud
+// line (the fake radio paced at it, with its time to answer), and the program on the full
+// log polling it at the rate the benchmark's argument names (F, M, S, R).
+struct KenwoodTwoPolled {
+    KenwoodTwoPolled(benchmark::State& state, int informationLength, char fortyMetreMode)
+        : rate(Rates[state.range(0)]), modeOn40(fortyMetreMode)
     {
         radio.pace(4800, 2); // the line RigCntrl.txt names
-        radio.informationLength = 37;
+        radio.informationLength = informationLength;
         radio.holdKenwood(14074000, '3');
         ts.environment->variables["BREVANT_COM1"] = radio.name();
         app = openWithRadio(ts, dir, rate, true, realSerialPorts(ts), "Kenwood 2", "IF;", "");
@@ -328,16 +324,18 @@ struct OlderRadioPolled {
         QObject::connect(&app->rigSession(), &RigSession::frequencyRead, &context,
                          [this](float mhz) { handed = mhz; });
     }
-    // Turns the radio to the other band, 40 m and 20 m in turn; the frequency it is on.
+    // Turns the radio to the other band, 40 m and 20 m in turn (CW on 20 m); the frequency it
+    // is on.
     float turn()
     {
         const bool to40 = turns++ % 2 == 0;
-        radio.holdKenwood(to40 ? 7030000 : 14074000, to40 ? '1' : '3');
+        radio.holdKenwood(to40 ? 7030000 : 14074000, to40 ? modeOn40 : '3');
         return to40 ? 7.03f : 14.074f;
     }
 
     static constexpr const char* Rates[] = {"F", "M", "S", "R"};
     const char* rate;
+    const char modeOn40;
     FakeRadio radio{FakeRadio::Family::Kenwood};
     TestServices ts;
     QTemporaryDir dir;
@@ -347,6 +345,23 @@ struct OlderRadioPolled {
     QObject context;
 };
 
+// An older radio (37 characters), in LSB on 40 m.
+struct OlderRadioPolled : KenwoodTwoPolled {
+    explicit OlderRadioPolled(benchmark::State& state) : KenwoodTwoPolled(state, 37, '1') {}
+};
+
+// A newer radio (38 characters), in CW on both bands.
+struct NewerRadioPolled : KenwoodTwoPolled {
+    explicit NewerRadioPolled(benchmark::State& state) : KenwoodTwoPolled(state, 38, '3') {}
+};
+
+// How soon the log follows a radio after "Test" (the rig window's button, as the operator
+// presses it; the program's start and a port opened again learn the radio alike): the older
+// radio polled at each rate of the window (F, M, S, R). Timed from the press to the
+// frequency handed to the log window on its full log; the radio is turned to the other band
+// before each press, so the reading is the new one. Reported: the mean, the worst press and
+// the polls asked meanwhile. Goal: a second or less at the fastest rate; while the reply's
+// form is learnt the poll asks at that rate whatever rate is chosen.
 void BM_RadioFollowedAfterTest(benchmark::State& state)
 {
     OlderRadioPolled polled(state);
@@ -444,5 +459,108 @@ void BM_RadioFollowedAfterSwitchedOn(benchmark::State& state)
     closeProgram(app);
 }
 BENCHMARK(BM_RadioFollowedAfterSwitchedOn)->DenseRange(0, 3)->UseManualTime()->Iterations(8)->Unit(benchmark::kMillisecond);
+
+// The newer radio, whose first four answers after "Test" each lose a byte in the run of
+// digits before the mode, alike (RF on the line, or an interface that drops a byte): the
+// poll learns them as an older radio's 37 characters and reads the mode slid, CW as phone,
+// until the radio's own whole answers take their form back, five of them in a row. Timed
+// from the radio taking the request of its first whole answer to the mode "CW" handed to
+// the log window after the slid "PH", at each rate; the radio is turned to the other band
+// before each press, so the reading is the new one. Reported: the mean, the worst press,
+// the polls from the first whole answer, and the presses after which the log never got
+// "PH" (the damaged answers taught no form). Goal: about 2 s or less at every rate: the
+// poll asks at its fastest rate while the form is not confirmed, and again as soon as a
+// reply of another form puts it in question.
+void BM_RadioOwnFormBackAfterADamagedStart(benchmark::State& state)
+{
+    NewerRadioPolled polled(state);
+    FakeRadio& radio = polled.radio;
+    std::unique_ptr<App>& app = polled.app;
+    if (!app)
+        return;
+    RigControlfrm& rig = app->rigControlfrm();
+    // A request goes out at a tick once the last answer has come: an answer comes within
+    // three ticks of the rate chosen and its time on the line, whatever the poll was doing.
+    const int askedWithinMs = 3 * pollIntervalMs(QLatin1String(polled.rate)).value_or(5000) + 1000;
+    using Clock = std::chrono::steady_clock;
+    bool answerDone = false;
+    bool pressed = false;
+    size_t damagedAtPress = 0;
+    bool slid = false;
+    std::optional<Clock::time_point> firstWhole, backToCw;
+    qsizetype askedAtFirst = 0, askedAtCw = 0;
+    radio.answered = [&](const QByteArray& bytes) {
+        if (bytes.endsWith(';'))
+            answerDone = true;
+    };
+    radio.taking = [&](const QByteArray&) {
+        if (pressed && !firstWhole && radio.damaged.size() - damagedAtPress == 4) {
+            firstWhole = Clock::now();
+            askedAtFirst = qsizetype(radio.commands.size());
+        }
+    };
+    QObject::connect(&app->rigSession(), &RigSession::modeRead, &polled.context, [&](const QString& mode) {
+        if (!pressed)
+            return;
+        if (mode == QLatin1String("PH")) {
+            slid = true;
+        } else if (mode == QLatin1String("CW") && firstWhole && !backToCw) {
+            backToCw = Clock::now();
+            askedAtCw = qsizetype(radio.commands.size());
+        }
+    });
+    double worstMs = 0;
+    qsizetype polls = 0;
+    int neverSlid = 0;
+    for (auto _ : state) {
+        polled.turn();
+        pressed = false;
+        // Pressed as an answer has come whole, so the line is quiet both ways (the next
+        // request waits for a tick): the four damaged answers are those to the test's own
+        // first requests, and none is lost to the port opened again.
+        answerDone = false;
+        if (!waitFor([&] { return answerDone; }, askedWithinMs)) {
+            state.SkipWithError("the radio was not polled at the rate chosen");
+            break;
+        }
+        damagedAtPress = radio.damaged.size();
+        slid = false;
+        firstWhole.reset();
+        backToCw.reset();
+        // The answers are counted from the press.
+        radio.damage(FakeRadio::informationAlike(FakeRadio::Harm::Drop, [](qsizetype answer) { return answer < 4; }));
+        pressed = true;
+        rig.Command1_Click();
+        if (!waitFor([&] { return firstWhole.has_value(); }, 20000)) {
+            state.SkipWithError("the radio was not asked for a fifth answer within 20 s of the press");
+            break;
+        }
+        if (!waitFor([&] { return backToCw.has_value(); }, 20000)) {
+            state.SkipWithError("the log was not handed CW within 20 s of the radio's first whole answer");
+            break;
+        }
+        const double ms = std::chrono::duration<double, std::milli>(*backToCw - *firstWhole).count();
+        state.SetIterationTime(ms / 1000);
+        worstMs = std::max(worstMs, ms);
+        polls += askedAtCw - askedAtFirst;
+        if (!slid)
+            ++neverSlid;
+        if (!waitFor([&] { return !app->services().delayedWrites->pending(); }, 5000)) {
+            state.SkipWithError("the preferences were not written within 5 s");
+            break;
+        }
+        letEventsRunFor(200);
+    }
+    state.counters["worst_ms"] = worstMs;
+    state.counters["polls_each"] = double(polls) / double(std::max(polled.turns, 1));
+    state.counters["never_ph"] = neverSlid;
+    state.SetLabel(std::string("rate ") + polled.rate);
+    closeProgram(app);
+}
+BENCHMARK(BM_RadioOwnFormBackAfterADamagedStart)
+    ->DenseRange(0, 3)
+    ->UseManualTime()
+    ->Iterations(6)
+    ->Unit(benchmark::kMillisecond);
 
 } // namespace
