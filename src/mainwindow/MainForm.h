@@ -104,7 +104,7 @@ public:
     void setDialogCaption(const QString& caption) override;
     void showRadioSilence(const QString& why) override;
     void ModeSelection(const QString& strMode) override;
-    void forgetRadioFrequency() override;
+    void takeBackRadioFrequency() override;
     void selectBand(const QString& band);
     void selectMode(const QString& mode);
     // Ticks the Mode menu's item of the mode, and only that one.

@@ -135,7 +135,7 @@ void MainForm::BandFreqConversion(float frequencyValue)
 
 // A frequency held during a store, or kept for the contacts to come, is no reading of the
 // radio's any more: they are logged without one.
-void MainForm::forgetRadioFrequency()
+void MainForm::takeBackRadioFrequency()
 {
     m_radioFrequencyHeld.reset();
     context().state.RigFrequencyText.clear();

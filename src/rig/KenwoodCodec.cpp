@@ -36,18 +36,16 @@ constexpr qsizetype UsualLength = 38;
 // digits before the mode leaves a reply one shorter whose fields are all of the same kinds,
 // so such replies agree with one another, but RF mostly damages answers in bursts of up
 // to three in a row, and a burst of three meets them only when a fourth answer so damaged
-// follows within two. A longer burst at the start does teach its form; the radio's whole
-// replies take its own back (InARowToTakeOver).
+// follows within two.
 constexpr int RecentReplies = 5;
 constexpr int AgreeingToLearn = 4;
-// A form once learnt gives way to the newer radios' form only after this many replies in a
-// row of that form, with none of the learnt one between: far longer than any burst of
-// damage, as a line that picks up the transmitter's RF damages a second's answers at the
-// most (nine or ten at the fastest poll), and an older radio's replies that each gained a
-// digit before the mode look like the newer radios'. A shorter run is damage and sets
-// nothing; a newer radio whose start taught it a shorter form from a damaged burst takes
-// its own back after the run.
-constexpr int InARowToTakeOver = 12;
+// A form learnt is confirmed as the radio's own once this many of its replies have been
+// read after it was learnt; from then on no run of replies of another form replaces it.
+// Four replies damaged alike at the start cannot be told from a radio's own, but a dozen
+// more of the same damage can be ruled out: by then a burst is long over, and the radio's
+// own whole replies have had their chance to take over (below). The poll asks at its
+// fastest rate until the form is confirmed, so this takes a second or two at any rate.
+constexpr int ConfirmingReplies = 12;
 // Replies heard while the form is learnt that count as the radio answering: those a whole
 // line takes before the form is learnt at the AgreeingToLearn-th. Beyond them, a radio
 // whose form is not yet learnt goes unread like a silent one.
@@ -92,72 +90,91 @@ bool usual(const QByteArray& fields)
     return fields.size() == UsualLength - FieldsAt - 1 && hasDigitAt(fields, ModeAt) && hasDigitAt(fields, VfoAt);
 }
 
-// A reply of the radio's own form: its length, and a digit at the mode and the VFO exactly
-// where the radio's own reply has one.
-bool fits(const InformationForm& form, const QByteArray& fields)
+// Two replies of one form: the same length, and a digit at the mode and the VFO in both or
+// in neither.
+bool sameForm(const QByteArray& a, const QByteArray& b)
 {
-    return fields.size() == form.fields.size() && hasDigitAt(fields, ModeAt) == hasDigitAt(form.fields, ModeAt)
-           && hasDigitAt(fields, VfoAt) == hasDigitAt(form.fields, VfoAt);
+    return a.size() == b.size() && hasDigitAt(a, ModeAt) == hasDigitAt(b, ModeAt)
+           && hasDigitAt(a, VfoAt) == hasDigitAt(b, VfoAt);
 }
 
-// Whether a reply may be the radio's once its form is known: of that form, or of the newer
-// radios' form, which may take over from another.
-bool ofTheRadio(const InformationForm& form, const QByteArray& fields)
-{
-    return fits(form, fields) || (usual(fields) && !usual(form.fields));
-}
+// A reply of the radio's own form: its length, and a digit at the mode and the VFO exactly
+// where the radio's own reply has one.
+bool fits(const InformationForm& form, const QByteArray& fields) { return sameForm(form.fields, fields); }
 
 // What a form is learnt for: both request texts.
 QString learntFor(const RigRequests& requests) { return requests.frequency + QLatin1Char('\n') + requests.mode; }
 
 void learn(InformationForm& form, const QByteArray& fields)
 {
+    form.replaced = form.known ? form.fields : QByteArray();
     form.fields = fields;
     form.known = true;
-    form.other.clear();
-    form.otherInARow = 0;
+    form.confirmations = 0;
+    form.confirmed = false;
+    form.questioned = false;
+}
+
+// Whether the form of `fields` may take over from a learnt form not yet confirmed. A line
+// that drops a byte alike from every answer once the first came whole (a poor cable, a
+// converter) makes replies one shorter that agree, and that read as the radio's would give
+// the mode and the frequency slid: so a shorter form never takes over, but for the form the
+// learnt one itself took over from, and for a learnt form longer than any radio's (the
+// newer radios' 38 characters). A longer one may: the radio's own whole replies after a
+// start whose answers lost a byte alike.
+bool mayTakeOver(const InformationForm& form, const QByteArray& fields)
+{
+    return fields.size() > form.fields.size() || form.fields.size() > UsualLength - FieldsAt - 1
+           || (!form.replaced.isEmpty() && sameForm(form.replaced, fields));
+}
+
+// Whether the last replies agree on the form of `fields`, as they must for it to be learnt:
+// AgreeingToLearn of the last RecentReplies have it, and a shorter form only while none of
+// them has the newer radios' form. A newer radio's replies that a burst damaged alike, with
+// one whole among them, teach nothing; an older radio's, one of which gained a byte, are
+// learnt a few replies later.
+bool agreeOn(const QList<QByteArray>& recent, const QByteArray& fields)
+{
+    if (recent.count(fields) < AgreeingToLearn)
+        return false;
+    return usual(fields) || std::none_of(recent.begin(), recent.end(), [](const QByteArray& f) { return usual(f); });
 }
 
 // Takes a reply's form into what is learnt of the radio's: whether the reply is of the
-// radio's own form and is read, or heard while the form is still learnt, or damaged.
-//  - A form, the newer radios' as any other, is learnt once AgreeingToLearn of the last
-//    RecentReplies replies have it, a shorter one only while none of them has the newer
-//    radios' form; until then nothing is read.
-//  - Once a form is known, a reply of another form is damage and sets nothing, and no run
-//    of shorter replies replaces the form, however long: what the line damages alike every
-//    time (a poor cable, a converter that drops a byte) would otherwise become the
-//    radio's form. Another radio on the line is read after the next test.
-//  - One exception: the newer radios' form takes over from a shorter one learnt from
-//    replies a long burst damaged alike at the start, after InARowToTakeOver of its
-//    replies in a row, so that no burst changes the form.
+// radio's form and is read, or heard while the form is still learnt or not yet confirmed
+// (nothing read from it), or damaged.
+//  - A form, the newer radios' as any other, is learnt once the last replies agree on it
+//    (agreeOn); until then nothing is read.
+//  - A form learnt but not yet confirmed gives way to another (mayTakeOver) as soon as the
+//    last replies agree on that one with none of the learnt form among them: the radio's
+//    own whole replies take over at once from a form a burst of damage taught at the
+//    start. Until then the learnt form's replies are read; while a start burst's form
+//    stands, those are the damaged ones (a newer radio's replies that lost a byte before
+//    the mode read with the mode slid), and the radio's own are heard but not read.
+//  - Once confirmed, a reply of another form is damage and sets nothing, however long the
+//    run: what the line damages alike every time (a poor cable, a converter that adds or
+//    drops a byte) would otherwise become the radio's form, and read with the mode and the
+//    frequency slid. The radio's own whole replies are read again the moment they come
+//    back. Another radio on the line is read after the next test.
 InformationReply takeForm(InformationForm& form, const QByteArray& fields)
 {
-    if (form.known) {
-        if (fits(form, fields)) {
-            form.otherInARow = 0;
-            return InformationReply::Read;
-        }
-        // A reply of a third form is damage of one or the other: it neither ends a run nor
-        // lengthens it.
-        if (!usual(fields) || usual(form.fields))
-            return InformationReply::None;
-        form.otherInARow = fields == form.other ? form.otherInARow + 1 : 1;
-        form.other = fields;
-        if (form.otherInARow < InARowToTakeOver)
-            return InformationReply::None;
-        learn(form, fields);
-        return InformationReply::Read;
-    }
+    if (form.confirmed)
+        return fits(form, fields) ? InformationReply::Read : InformationReply::None;
     form.recent.push_back(fields);
     if (form.recent.size() > RecentReplies)
         form.recent.removeFirst();
-    // A reply of the newer radios' form among the last ones holds back a shorter form: a
-    // newer radio's replies that a burst damaged alike, with one whole among them, teach
-    // nothing, and an older radio's, one of which gained a byte, are learnt a few replies
-    // later.
-    const bool newerAmongThem =
-        std::any_of(form.recent.begin(), form.recent.end(), [](const QByteArray& f) { return usual(f); });
-    if (form.recent.count(fields) < AgreeingToLearn || (!usual(fields) && newerAmongThem))
+    if (form.known && fits(form, fields)) {
+        form.confirmed = ++form.confirmations >= ConfirmingReplies;
+        return InformationReply::Read;
+    }
+    if (form.known) {
+        if (!mayTakeOver(form, fields))
+            return InformationReply::Learning;
+        form.questioned = true;
+        if (std::any_of(form.recent.begin(), form.recent.end(), [&](const QByteArray& f) { return fits(form, f); }))
+            return InformationReply::Learning;
+    }
+    if (!agreeOn(form.recent, fields))
         return InformationReply::Learning;
     learn(form, fields);
     return InformationReply::Read;
@@ -232,13 +249,19 @@ bool mayBeKenwoodIfReply(const QByteArray& reply, const RigRequests& requests, c
     if (!fields)
         return false;
     const InformationForm& form = known.informationForm;
-    return form.learntFor != learntFor(requests) || !form.known || ofTheRadio(form, *fields);
+    return form.learntFor != learntFor(requests) || !form.confirmed || fits(form, *fields);
 }
 
 bool learningKenwoodIfForm(const RigRequests& requests, const RigReport& known)
 {
     const InformationForm& form = known.informationForm;
-    return !form.known || form.learntFor != learntFor(requests);
+    return !form.confirmed || form.learntFor != learntFor(requests);
+}
+
+bool kenwoodIfFormInQuestion(const RigRequests& requests, const RigReport& known)
+{
+    const InformationForm& form = known.informationForm;
+    return form.learntFor == learntFor(requests) && form.questioned && !form.confirmed;
 }
 
 bool asksModeReply(const RigRequests& requests)

@@ -26,16 +26,18 @@
 // as it drops one (an older radio's 37 characters with a digit added before the mode look
 // like the newer radios' reply, the frequency and mode slid by one place). A line damaging
 // one answer in four still teaches the radio's form, while damage, which comes in bursts of
-// up to three, teaches nothing: a byte lost in the run of digits before the mode leaves
-// replies that agree with one another, and it takes four of them in five replies. From
-// then on a reply of another form was damaged and sets nothing, and no run of them,
-// however long, replaces the radio's own; only the newer radios' form takes over from a
-// shorter one learnt at the start, after twelve of its replies in a row with none of the
-// shorter form between, a run far longer than any burst of damage. So no single reply and
-// no burst, however it was damaged, is read or changes a form. The first three replies
-// heard while the form is learnt count as the radio answering (a whole line learns at the
-// fourth); beyond them a radio whose form is not learnt counts as unread, and the poll
-// tells it silent.
+// up to three, teaches nothing. Agreement learns a form, confirmation keeps it:
+//  - A form learnt is confirmed by a dozen of its replies read after it. From then on a
+//    reply of another form was damaged and sets nothing, and no run of them, however long,
+//    replaces the radio's own; its whole replies are read again the moment they come back.
+//  - Four answers damaged alike at the very start cannot be told from a radio's own: the
+//    form they teach is read (the mode slid) until the radio's own whole replies agree as
+//    they would to be learnt, with none of the learnt form among them, and take over. The
+//    poll asks at its fastest rate until the form is confirmed, and again when a reply of
+//    another form puts it in question, so that takes a second or so at any rate.
+// The first three replies heard while the form is learnt count as the radio answering (a
+// whole line learns at the fourth); beyond them a radio whose form is not learnt counts as
+// unread, and the poll tells it silent.
 // Other requests, another radio type, a new test and a port opened again learn the form
 // anew (and forget the VFO).
 
@@ -45,7 +47,8 @@
 #include <optional>
 
 // What an information reply came to: nothing (damaged, or no information reply), heard from
-// the radio while its form is still being learnt (nothing read from it), or read.
+// the radio while its form is still being learnt or confirmed (nothing read from it), or
+// read.
 enum class InformationReply { None, Learning, Read };
 
 // "FA" (the first two characters of the frequency request), 11 digits, ";". A frequency
@@ -65,11 +68,13 @@ InformationReply readKenwoodIfReply(const QByteArray& reply, const RigRequests& 
 // Whether the information reply was read (with its mode).
 bool parseKenwoodIfReply(const QByteArray& reply, const RigRequests& requests, RigReport& report);
 // Whether a reply is an information reply that may be whole by what is known of the
-// radio's form: of that form once it is known (or the newer radios' form), of any length
-// before. Learns nothing.
+// radio's form: of that form once it is confirmed, of any length before. Learns nothing.
 bool mayBeKenwoodIfReply(const QByteArray& reply, const RigRequests& requests, const RigReport& known);
-// Whether the form of the information reply is still to be learnt for these requests.
+// Whether the form of the information reply is still to be learnt, or confirmed, for these
+// requests.
 bool learningKenwoodIfForm(const RigRequests& requests, const RigReport& known);
+// Whether a reply of another form came since the form was learnt, before it was confirmed.
+bool kenwoodIfFormInQuestion(const RigRequests& requests, const RigReport& known);
 // Whether the frequency request asks for the information reply ("IF;").
 bool asksInformation(const RigRequests& requests);
 // Whether a request asks for the mode reply ("MD;").

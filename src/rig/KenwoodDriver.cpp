@@ -25,16 +25,26 @@ protected:
     bool isRefusal(const QByteArray& line) const override { return line == "?" || line == "E" || line == "O"; }
 };
 
+// The radios that may be asked the information reply, whose form is learnt from the
+// replies (KenwoodCodec); asked anything else, a radio is read by no form.
+class InformationFormDriver : public SemicolonDriver {
+public:
+    bool learnsForm(const RigRequests& r, const RigReport& known) const override
+    {
+        return asksInformation(r) && learningKenwoodIfForm(r, known);
+    }
+    bool formInQuestion(const RigRequests& r, const RigReport& known) const override
+    {
+        return asksInformation(r) && kenwoodIfFormInQuestion(r, known);
+    }
+};
+
 // The radios asked "FA;" and "MD;".
-class FaAndMdDriver : public SemicolonDriver {
+class FaAndMdDriver : public InformationFormDriver {
 public:
     RigReadings readingsAsked(const RigRequests& r, quint8) const override
     {
         return {r.frequency.size() >= 3, asksModeReply(r)};
-    }
-    bool learnsForm(const RigRequests& r, const RigReport& known) const override
-    {
-        return asksInformation(r) && learningKenwoodIfForm(r, known);
     }
     std::optional<QByteArray> pollRequest(const RigRequests& r, quint8&) const override { return bothAsTyped(r); }
     std::optional<QByteArray> modeCommand(const QString& mode, const RigRequests&) const override
@@ -73,17 +83,11 @@ public:
     }
 };
 
-class KenwoodIfDriver final : public SemicolonDriver {
+class KenwoodIfDriver final : public InformationFormDriver {
 public:
     RigTypeDefaults defaults() const override { return lineDefaults("4800", "2", "IF;", "", false); }
     // The mode comes in the same reply as the frequency, where the radio's form has it.
     RigReadings readingsAsked(const RigRequests&, quint8) const override { return {true, false}; }
-    // Only the information reply has a form to learn: asked anything else, the radio is read
-    // by no form.
-    bool learnsForm(const RigRequests& r, const RigReport& known) const override
-    {
-        return asksInformation(r) && learningKenwoodIfForm(r, known);
-    }
     std::optional<QByteArray> pollRequest(const RigRequests& r, quint8&) const override { return bothAsTyped(r); }
     std::optional<QByteArray> frequencyCommand(float mhz, const RigRequests&, const RigReport& report) const override
     {

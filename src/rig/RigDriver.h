@@ -74,8 +74,12 @@ public:
     // answering. None for a type that reads nothing of a reply, which any reply answers.
     virtual RigReadings readingsAsked(const RigRequests& /*requests*/, quint8 /*toggle*/) const { return {}; }
     // Whether the form of the radio's replies is still being learnt from the replies
-    // themselves (nothing is read of them until it is).
+    // themselves, or confirmed (nothing is read of them until it is learnt, and until it is
+    // confirmed the radio's replies may still teach another).
     virtual bool learnsForm(const RigRequests& /*requests*/, const RigReport& /*known*/) const { return false; }
+    // Whether, while it is not yet confirmed, a reply of another form than the one learnt
+    // came: the radio's own may be about to take over.
+    virtual bool formInQuestion(const RigRequests& /*requests*/, const RigReport& /*known*/) const { return false; }
 
     // The bytes one send tick puts out, empty when there is nothing to send. Types that
     // ask frequency and mode in turn read and flip the toggle (0 asks the frequency).

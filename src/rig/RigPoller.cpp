@@ -28,6 +28,9 @@ constexpr qint64 RadioDelayMs = 250;
 // rate, and one whose form is never learnt is asked at the rate chosen after that.
 constexpr int FastestTickMs = 50;
 constexpr qint64 HurryMs = 5000;
+// A reply after this many polls' time without one (at the rate chosen) is the radio
+// starting to answer, as is one after a silence told (at least the span without one).
+constexpr int PollsForAStart = 3;
 
 const QString FrequencyError = QStringLiteral("Error Changing Frequency");
 const QString ModeError = QStringLiteral("Error Changing Mode");
@@ -46,10 +49,11 @@ RigTiming RigTiming::real()
 
 RigPoller::RigPoller(SerialPort& port, RigTiming timing)
     : m_port(port), m_timing(std::move(timing)), m_driver(rigDriverFor(QString())),
-      m_watch(m_timing.nowMs, [this] { return readingsWatched(); },
+      m_watch(m_timing.nowMs, [this] { return readingsUsed(); },
               [this] { return QStringLiteral("No Response from the radio on COM%1").arg(m_port.comNumber()); })
 {
     m_watch.toldSilent = [this](const QString& why) {
+        m_toldSinceHeard = true;
         if (radioSilent)
             radioSilent(why);
     };
@@ -58,8 +62,8 @@ RigPoller::RigPoller(SerialPort& port, RigTiming timing)
             radioAnswering();
     };
     m_watch.frequencyTakenBack = [this] {
-        if (frequencyUnread)
-            frequencyUnread();
+        if (frequencyTakenBack)
+            frequencyTakenBack();
     };
     tmrGetData.setInterval(1000);
     connect(&tmrGetData, &QTimer::timeout, this, &RigPoller::tmrGetData_Timer);
@@ -139,18 +143,24 @@ void RigPoller::setPollInterval(int ms, bool hurryWhileLearning)
 }
 
 // A radio whose form is learnt from its replies (KenwoodCodec) is read only once four of
-// them agree: at the rate chosen that would take four polls, 8 s at the default rate and
-// 40 s at the slowest. So the poll asks at the fastest rate meanwhile, each request still
-// waiting for the answer to the last: for HurryMs at the most from when the learning began
-// (a start, a test, a port opened again, other requests), and again from the radio's first
-// answer after a silence, so that a radio switched on at any time is followed within a
-// moment of it. A radio whose replies never agree is hurried no longer than that each time.
+// them agree, and the form is kept against damage only once a dozen more confirm it: at the
+// rate chosen that would take sixteen polls, over 2 minutes at the slowest. So the poll asks
+// at its fastest rate meanwhile, each request still waiting for the answer to the last: for
+// HurryMs at the most from when the learning began (a start, a test, a port opened again,
+// other requests), from the radio starting to answer, and from a reply of another form
+// putting a form not yet confirmed in question, so that a radio switched on at any time is
+// followed within a moment of its first answer, and its own whole replies take over within
+// a moment from a form a damaged start taught. A radio whose replies never agree is
+// hurried no longer than that each time.
 void RigPoller::paceLearning()
 {
-    const bool learning = m_driver->usesPort() && m_driver->learnsForm(requests, report);
-    if (learning && !m_learning)
+    const bool port = m_driver->usesPort();
+    const bool learning = port && m_driver->learnsForm(requests, report);
+    const bool questioned = learning && m_driver->formInQuestion(requests, report);
+    if ((learning && !m_learning) || (questioned && !m_questioned))
         m_hurryUntilMs = m_timing.nowMs() + HurryMs;
     m_learning = learning;
+    m_questioned = questioned;
     if (!m_hurryWhileLearning && !m_hurrying)
         return;
     const bool hurry = m_hurryWhileLearning && learning && m_timing.nowMs() < m_hurryUntilMs;
@@ -166,21 +176,27 @@ void RigPoller::paceLearning()
     }
 }
 
+// The radio starts answering with its first reply, with its first after a silence told (a
+// span without an answer), or with one after a gap well longer than the poll's own: at the
+// slowest rate every answer comes more than the span after the last, and is no start, nor
+// is a reply of a radio told silent while it still answered (its replies never agreeing).
 void RigPoller::radioHeard()
 {
     const qint64 now = m_timing.nowMs();
-    const bool starts = m_lastHeardMs < 0 || now - m_lastHeardMs >= RigReadingWatch::SilenceMs;
+    const qint64 gapMs = now - m_lastHeardMs;
+    const bool starts = m_lastHeardMs < 0 || gapMs >= qint64(PollsForAStart) * 2 * pollInterval()
+                        || (m_toldSinceHeard && gapMs >= RigReadingWatch::SilenceMs);
     m_lastHeardMs = now;
-    if (!starts)
-        return;
-    m_hurryUntilMs = now + HurryMs;
-    paceLearning();
+    m_toldSinceHeard = false;
+    if (starts)
+        m_hurryUntilMs = now + HurryMs;
 }
 
 void RigPoller::learnRadioAnew()
 {
     report.learnRadioAnew();
     m_learning = false; // the learning begins again at the next look
+    m_questioned = false;
     m_lastHeardMs = -1; // and hurries from the radio's first answer
 }
 
@@ -227,7 +243,7 @@ void RigPoller::sendPhase()
             if (m_driver->readsByPosition())
                 m_heardBack = *request;
             m_answerDueMs = m_timing.nowMs() + answerTimeMs(request->size());
-            m_watch.pollSent(readingsAsked(RigRequestToggle));
+            m_watch.pollSent(readingsCounted(RigRequestToggle));
         }
         m_due.ask(m_driver->repliesAsked(*request));
         m_answered = false;
@@ -281,7 +297,7 @@ void RigPoller::readPhase()
     // Nothing went out (the output was held) or nothing came in its time.
     if (!m_answered && (!m_awaiting || m_timing.nowMs() >= m_answerDueMs)) {
         m_awaiting = false;
-        m_watch.nothingAnswered(readingsAskedInAll());
+        m_watch.nothingAnswered(readingsCounted(0) | readingsCounted(1));
     }
 }
 
@@ -321,6 +337,7 @@ void RigPoller::takeReply(const QByteArray& reply)
             radioHeard();
         }
         m_watch.replied(bitsOf(report.heard) | bitsOf(read) | (answered ? Watch::AnyAnswer : 0u), bitsOf(read));
+        paceLearning(); // a form learnt, confirmed or put in question
         // A request of several commands is answered by its last reply, not its first, and
         // only by the replies it asked for: the line is free for the next request only then.
         if (m_answered && m_due.done())
@@ -392,44 +409,47 @@ QByteArray RigPoller::takeWholeReplies(const QByteArray& bytes)
 }
 
 // Every reading a poll asks for is counted, so that each one's currency is known; those the
-// log uses (readingsWatched) tell the radio silent. A mode that no poll asks for on its own
-// comes in the frequency's reply, where the radio's reply has one, and is asked with it.
-unsigned RigPoller::readingsAsked(quint8 toggle) const
+// log uses (readingsUsed) tell the radio silent. A mode that no poll asks for on its own
+// comes in the frequency's reply, where the radio's reply has one, and is counted with it.
+unsigned RigPoller::readingsCounted(quint8 toggle) const
 {
-    unsigned asked = bitsOf(m_driver->readingsAsked(requests, toggle));
-    if ((asked & Watch::Frequency) && !(askedOnTheirOwn() & Watch::Mode))
-        asked |= Watch::Mode;
-    return asked | anyAnswerWatched();
+    unsigned counted = bitsOf(m_driver->readingsAsked(requests, toggle));
+    if ((counted & Watch::Frequency) && !(readingsRequested() & Watch::Mode))
+        counted |= Watch::Mode;
+    return counted | (readingsUsed() & Watch::AnyAnswer);
 }
 
-unsigned RigPoller::readingsAskedInAll() const { return readingsAsked(0) | readingsAsked(1); }
-
-unsigned RigPoller::askedOnTheirOwn() const
+unsigned RigPoller::readingsRequested() const
 {
-    unsigned asked = 0;
+    unsigned requested = 0;
     for (const quint8 toggle : {0, 1})
-        asked |= bitsOf(m_driver->readingsAsked(requests, toggle));
-    return asked;
+        requested |= bitsOf(m_driver->readingsAsked(requests, toggle));
+    return requested;
 }
 
-// The readings the log uses among those asked: the frequency with "Use Frequency" ticked or
-// the mode taken from it, the mode when it comes from the radio. A mode no poll asks for on
-// its own comes in the frequency's reply, which is then watched for it (a radio whose reply
-// has no mode is no less answering). Where the log uses none, any answer is.
-unsigned RigPoller::readingsWatched() const
+// The frequency with "Use Frequency" ticked or the mode taken from it, the mode when it
+// comes from the radio. A mode no poll asks for on its own comes in the frequency's reply,
+// which is then watched for it (a radio whose reply has no mode is no less answering).
+unsigned RigPoller::readingsUsed() const
 {
-    const unsigned asked = askedOnTheirOwn();
+    const unsigned requested = readingsRequested();
     const bool frequencyUsed = useFrequency || modeSource == ModeSource::Frequency;
     const bool modeUsed = modeSource == ModeSource::Rig;
-    unsigned watched = asked & ((frequencyUsed ? Watch::Frequency : 0u) | (modeUsed ? Watch::Mode : 0u));
-    if (modeUsed && !(asked & Watch::Mode))
-        watched |= asked & Watch::Frequency;
-    return watched == 0 ? Watch::AnyAnswer : watched;
+    unsigned used = requested & ((frequencyUsed ? Watch::Frequency : 0u) | (modeUsed ? Watch::Mode : 0u));
+    if (modeUsed && !(requested & Watch::Mode))
+        used |= requested & Watch::Frequency;
+    return used == 0 ? Watch::AnyAnswer : used;
 }
 
-void RigPoller::withdrawStaleFrequency() { m_watch.takeBackStaleFrequency(useFrequency); }
+void RigPoller::takeBackFrequencyUnlessInUse()
+{
+    if (useFrequency)
+        m_watch.takeBackFrequencyIfStale();
+    else
+        m_watch.takeBackFrequency();
+}
 
-void RigPoller::withdrawFrequency() { m_watch.takeBackFrequency(); }
+void RigPoller::takeBackFrequency() { m_watch.takeBackFrequency(); }
 
 void RigPoller::portFailed(const QString& reason)
 {

@@ -19,9 +19,10 @@
 // poll goes on and reopens a failed port now and then. Every reply hands the log each
 // reading that is current; the log keeps the frequency for every contact until it is
 // taken back, as it goes unread past the span, the radio is told silent, the port fails
-// or the poll stops. While the form of the radio's replies is learnt the poll asks at its
-// fastest rate, for a few seconds at the most after a start, a test, a reopened port or
-// other requests, and after the radio's first answer following a silence.
+// or the poll stops. While the form of the radio's replies is learnt or confirmed the poll
+// asks at its fastest rate, for a few seconds at the most after a start, a test, a reopened
+// port or other requests, after the radio starts answering (its first answer following a
+// silence), and after a reply of another form puts a form not yet confirmed in question.
 // ChangeFrequency and ChangeMode tune the radio with polling held off, paced by fixed
 // pauses and drain waits.
 
@@ -91,15 +92,14 @@ public:
     std::function<void()> radioAnswering;
     // Opens the failed port again with its settings and wake-up bytes; true when it opened.
     std::function<bool()> reopenPort;
-    // The frequency handed to the log is no reading of the radio's any more: it went
-    // unread past the span, the radio was told silent (its port failed too), or the radio
-    // is tested anew.
-    std::function<void()> frequencyUnread;
-    // The frequency handed to the log is taken back once it is no reading of the radio's:
-    // gone unread past the span, or no longer used ("Use Frequency" unticked); or at once,
-    // as the poll stops.
-    void withdrawStaleFrequency();
-    void withdrawFrequency();
+    // The frequency handed to the log is taken back: it is no reading of the radio's any
+    // more (gone unread past the span, the radio told silent or its port failed, the radio
+    // tested anew), or no longer used.
+    std::function<void()> frequencyTakenBack;
+    // Takes the frequency back unless it is still current and "Use Frequency" is ticked;
+    // and at once, as the poll stops.
+    void takeBackFrequencyUnlessInUse();
+    void takeBackFrequency();
 
     // The poll's interval as chosen; while the form of the radio's replies is learnt the
     // timer may run faster (`hurryWhileLearning`: the ticks are the timer's, not a test's).
@@ -148,17 +148,16 @@ private:
     {
         return (readings.frequency ? Watch::Frequency : 0u) | (readings.mode ? Watch::Mode : 0u);
     }
-    // What the poll at that toggle asks for, and what all of its polls ask for in turn (any
-    // answer too where it is watched); a mode that no poll asks for on its own is asked with
-    // the frequency, whose reply may carry it.
-    unsigned readingsAsked(quint8 toggle) const;
-    unsigned readingsAskedInAll() const;
-    // What the polls ask for as the driver sends them, each reading on its own.
-    unsigned askedOnTheirOwn() const;
-    // The readings the log uses among those asked, AnyAnswer where it uses none.
-    unsigned readingsWatched() const;
-    // AnyAnswer where the log uses no reading, so that any answer is watched; else none.
-    unsigned anyAnswerWatched() const { return readingsWatched() == Watch::AnyAnswer ? Watch::AnyAnswer : 0u; }
+    // The readings the requests ask for as the driver sends them, each on its own, over
+    // every poll.
+    unsigned readingsRequested() const;
+    // What a poll at that toggle is counted for by the watch: what its request asks, the mode
+    // with the frequency where no request asks for it on its own (the frequency's reply may
+    // carry it), and any answer where that is what the watch looks for.
+    unsigned readingsCounted(quint8 toggle) const;
+    // The readings the log uses among those requested, which alone tell the radio silent;
+    // AnyAnswer where it uses none.
+    unsigned readingsUsed() const;
     // What is learnt of the radio's replies is forgotten: another radio may answer now.
     void learnRadioAnew();
     // The poll asks at its fastest rate while the radio's form is learnt, for a while after
@@ -191,9 +190,11 @@ private:
     int m_tuning = 0;
     bool m_ended = false;
     RigReadingWatch m_watch;
-    bool m_learning = false;     // the radio's form was being learnt at the last look
+    bool m_learning = false;     // the radio's form was being learnt (or confirmed) at the last look
+    bool m_questioned = false;   // and a reply of another form had put it in question
     qint64 m_hurryUntilMs = -1;  // the poll may ask at its fastest rate until then
     qint64 m_lastHeardMs = -1;   // the radio's last reply, -1 before the first
+    bool m_toldSinceHeard = false; // the radio was told silent since that reply
     bool m_hurrying = false;     // the timer runs at the fastest rate meanwhile
     bool m_hurryWhileLearning = false;
     int m_chosenIntervalMs = 1000;

@@ -1,5 +1,6 @@
 #include "rig/RigReadingWatch.h"
 
+#include <QtGlobal>
 #include <bit>
 
 RigReadingWatch::RigReadingWatch(std::function<qint64()> nowMs, std::function<unsigned()> watched,
@@ -8,7 +9,12 @@ RigReadingWatch::RigReadingWatch(std::function<qint64()> nowMs, std::function<un
 {
 }
 
-int RigReadingWatch::indexOf(unsigned reading) { return std::countr_zero(reading); }
+int RigReadingWatch::indexOf(unsigned reading)
+{
+    Q_ASSERT_X(std::has_single_bit(reading) && reading < (1u << Readings), "RigReadingWatch",
+               "one reading at a time");
+    return std::has_single_bit(reading) && reading < (1u << Readings) ? std::countr_zero(reading) : -1;
+}
 
 void RigReadingWatch::forget()
 {
@@ -37,14 +43,17 @@ void RigReadingWatch::replied(unsigned heard, unsigned read)
     // While the radio is told silent only values count: the log has none of it yet. Where
     // the log uses no reading, any answer is all it waits for.
     const unsigned got = m_silent ? read | (heard & AnyAnswer) : heard | read;
+    const unsigned held = read | (got & AnyAnswer);
     const qint64 now = m_nowMs();
     for (int i = 0; i < Readings; ++i) {
         const unsigned reading = 1u << i;
         if (got & reading)
-            m_watches[i] = {now, 0, m_watches[i].held || (read & reading)};
+            m_watches[i] = {now, 0, m_watches[i].held || (held & reading)};
     }
     m_pollGot |= got;
-    if (m_silent && !watchedPastSpan()) {
+    // A silence ends with every reading the log uses read, not with the first reply: after
+    // a change of radio type (forget) nothing is past the span, yet the log has no value.
+    if (m_silent && watchedHeld()) {
         m_silent = false;
         m_silentWhy.clear();
         if (toldAnswering)
@@ -89,7 +98,7 @@ void RigReadingWatch::countUnread(unsigned readings)
     if (watchedPastSpan())
         becomeSilent(m_unreadWhy());
     else
-        takeBackStaleFrequency(true);
+        takeBackFrequencyIfStale();
 }
 
 bool RigReadingWatch::pastSpan(int index) const
@@ -108,6 +117,16 @@ bool RigReadingWatch::watchedPastSpan() const
     return false;
 }
 
+bool RigReadingWatch::watchedHeld() const
+{
+    const unsigned watched = m_watched();
+    for (int i = 0; i < Readings; ++i) {
+        if ((watched & (1u << i)) && (!m_watches[i].held || pastSpan(i)))
+            return false;
+    }
+    return true;
+}
+
 void RigReadingWatch::becomeSilent(const QString& why)
 {
     // No contact stored while the radio is told silent carries a frequency.
@@ -123,7 +142,7 @@ void RigReadingWatch::becomeSilent(const QString& why)
 bool RigReadingWatch::current(unsigned reading) const
 {
     const int index = indexOf(reading);
-    if (reading == Frequency && m_silent)
+    if (index < 0 || (reading == Frequency && m_silent))
         return false;
     return m_watches[index].held && !pastSpan(index);
 }
@@ -137,8 +156,8 @@ void RigReadingWatch::takeBackFrequency()
         frequencyTakenBack();
 }
 
-void RigReadingWatch::takeBackStaleFrequency(bool used)
+void RigReadingWatch::takeBackFrequencyIfStale()
 {
-    if (!used || !current(Frequency))
+    if (!current(Frequency))
         takeBackFrequency();
 }

@@ -64,19 +64,22 @@ public:
 
     // The frequency went to the log.
     void frequencyHanded() { m_frequencyHanded = true; }
-    // The frequency handed to the log is taken back: at once, or (stale) unless it is still
-    // current and `used`.
+    // The frequency handed to the log is taken back: at once, or unless it is still current.
     void takeBackFrequency();
-    void takeBackStaleFrequency(bool used);
+    void takeBackFrequencyIfStale();
 
 private:
     struct Watch {
         qint64 lastReadMs = -1; // when last got, or when first counted unread
         int pollsUnread = 0;    // polls that asked for it since, without it
-        bool held = false;      // a value read since the watch began
+        bool held = false;      // a value read (for AnyAnswer, an answer) since the watch began
     };
     static constexpr int Readings = 3;
+    // The index of one reading's watch; -1 for a set of none or of several.
     static int indexOf(unsigned reading);
+    // Whether every reading the log uses has been got since the watch began, and none has
+    // gone unread past the span since.
+    bool watchedHeld() const;
     bool pastSpan(int index) const;
     bool watchedPastSpan() const;
     void countUnread(unsigned readings);

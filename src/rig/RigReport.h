@@ -13,15 +13,20 @@ struct InformationForm {
     // ('9' a digit, ' ' a blank, '+' a sign); `known` once learnt.
     QByteArray fields;
     bool known = false;
+    // Replies of the form read since it was learnt; `confirmed` once enough of them came
+    // that it is the radio's own and no other form replaces it.
+    int confirmations = 0;
+    bool confirmed = false;
+    // A reply of another form came since the form was learnt, before it was confirmed: the
+    // form is in question until the radio's replies settle it.
+    bool questioned = false;
+    // The form the learnt one took over from; empty for one learnt from the first replies.
+    QByteArray replaced;
     // The forms of the last few information replies, the newest last, whichever form they
-    // had: what a form is learnt from.
+    // had: what a form is learnt from, and what may take over from one not yet confirmed.
     QList<QByteArray> recent;
     // Replies heard while the form was still learnt.
     int heard = 0;
-    // Once the form is known: the newer radios' form that came in the last replies, and how
-    // many of them came in a row with none of the radio's own between; what may take over.
-    QByteArray other;
-    int otherInARow = 0;
     // The requests the form was learnt for; other requests learn it anew.
     QString learntFor;
 };

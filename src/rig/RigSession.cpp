@@ -34,7 +34,7 @@ RigPoller& RigSession::poller()
         endSilence();
     };
     m_poller->reopenPort = [this] { return openPortQuietly(); };
-    m_poller->frequencyUnread = [this] { Q_EMIT frequencyUnread(); };
+    m_poller->frequencyTakenBack = [this] { Q_EMIT frequencyTakenBack(); };
     m_poller->setRigName(m_settings.RigName);
     applySettings();
     return *m_poller;
@@ -60,7 +60,7 @@ void RigSession::applySettings()
                       : m_settings.modeSource == 3 ? ModeSource::DontUse
                                                    : ModeSource::Rig;
     poll.extraBandPlan = m_extraBandPlan;
-    poll.withdrawStaleFrequency(); // "Use Frequency" unticked
+    poll.takeBackFrequencyUnlessInUse(); // "Use Frequency" unticked
 }
 
 void RigSession::setExtraBandPlan(std::vector<BandPlanRow> rows)
@@ -145,7 +145,7 @@ void RigSession::stopPolling()
     if (!m_poller)
         return;
     m_poller->tmrGetData.stop();
-    m_poller->withdrawFrequency(); // nothing reads the radio any more
+    m_poller->takeBackFrequency(); // nothing reads the radio any more
 }
 
 void RigSession::setPollInterval(int ms)

@@ -105,7 +105,7 @@ Q_SIGNALS:
     void frequencyRead(float mhz);
     void modeRead(const QString& mode);
     // The frequency handed over is no reading of the radio's any more.
-    void frequencyUnread();
+    void frequencyTakenBack();
     // A tuning command failed (title, text).
     void failed(const QString& title, const QString& text);
     // The radio stopped answering or lost its port, and why; and when it answers again.

@@ -100,7 +100,7 @@ TEST_F(BandAndMode, RadioFrequencyIsStoredWithEveryContactUntilTakenBack)
     keys(QStringLiteral("K5ZY h{Enter}"));
     EXPECT_TRUE(logBytes().endsWith(",\"14.025\"\r\n"));
 
-    app->form1().ForgetRigFrequency();
+    app->form1().TakeBackRigFrequency();
     keys(QStringLiteral("K5ZZ h{Enter}"));
     EXPECT_TRUE(logBytes().endsWith(",\"\"\r\n"));
 

@@ -433,8 +433,8 @@ TEST_F(RoverCounty, TheCopiesCarryTheOriginalsFrequencyAndLeaveTheRadiosAlone)
         const char* original; // the frequency of the contact and its copies
         const char* after;    // the frequency of the contacts after the pass
     } cases[] = {
-        {"taken back before the first copy", 14.025f, 1, [&] { app->form1().ForgetRigFrequency(); }, "20", "14.025", ""},
-        {"taken back between the two copies", 7.025f, 2, [&] { app->form1().ForgetRigFrequency(); }, "40", "7.025", ""},
+        {"taken back before the first copy", 14.025f, 1, [&] { app->form1().TakeBackRigFrequency(); }, "20", "14.025", ""},
+        {"taken back between the two copies", 7.025f, 2, [&] { app->form1().TakeBackRigFrequency(); }, "40", "7.025", ""},
         {"read between the two copies", 28.025f, 2, [&] { app->form1().BandFreqConversion(28.031f); }, "10", "28.025",
          "28.031"},
     };

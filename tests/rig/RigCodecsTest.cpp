@@ -145,8 +145,10 @@ TEST(KenwoodCodec, TheFrequencyMarkerFollowsTheRequest)
 }
 
 const RigRequests kenwood2{QStringLiteral("IF;"), {}};
-// Replies of one form other than the newer radios' that teach the radio's form.
+// Replies of one form that teach the radio's form, and the replies of it read after that
+// which confirm it.
 constexpr int Agreeing = 4;
+constexpr int Confirming = 12;
 
 // Reads the replies in turn into the report; whether each was read.
 std::vector<bool> readInTurn(const std::vector<QByteArray>& replies, RigReport& report,
@@ -239,7 +241,8 @@ TEST(KenwoodCodec, TheModeIsReadAsTheRadioNamesIt)
 }
 
 // Damage leaves a reply of another form than the radio's, or no information reply at all:
-// it changes nothing, whatever length the radio answers at.
+// it changes nothing, whatever length the radio answers at, once the radio's form is
+// confirmed.
 TEST(KenwoodCodec, AnInformationReplyOfAnotherFormChangesNothing)
 {
     //                        freq (11)    step  rit   r x mem t m v s s t tn
@@ -273,7 +276,7 @@ TEST(KenwoodCodec, AnInformationReplyOfAnotherFormChangesNothing)
     for (const auto& row : rows) {
         SCOPED_TRACE(row.name);
         RigReport report;
-        readInTurn(times(row.radio, Agreeing), report);
+        readInTurn(times(row.radio, Agreeing + Confirming), report);
         report.frequency = 3.5f;
         report.mode = QStringLiteral("XX");
         report.kenwoodVfoCode = 10;
@@ -286,24 +289,27 @@ TEST(KenwoodCodec, AnInformationReplyOfAnotherFormChangesNothing)
     }
 }
 
-// The form is learnt from replies that agree, and never from damage. A byte lost anywhere in
-// the run of digits before the mode (offsets 19 to 28 of a 38-character reply) leaves replies
-// of 37 characters whose fields are all of the same kinds: damaged alike, they agree with
-// one another, and read as the radio's they would give the VFO digit for the mode and the
-// next field for the VFO. And a byte added before the mode of an older radio's reply makes
-// one that looks like the newer radios'. So a form, theirs too, is taken only once four of
-// the last five replies have it: one more than the longest burst of RF on the damaged-line
-// test's line (three answers, each of which may lose such a byte), and few enough that a
-// line damaging one answer in four still teaches the radio's own; a shorter form only while
-// none of the five has the newer radios' form. Once known, a form is replaced by no run of
-// other replies, however long; only the newer radios' form takes over from a shorter form
-// learnt wrongly at the start, and only after twelve of its replies in a row, a run far
-// longer than any burst of damage.
-TEST(KenwoodCodec, TheRadiosFormIsLearntFromRepliesThatAgreeAndNeverFromDamage)
+// The form is learnt from replies that agree, and kept once confirmed. A byte lost anywhere
+// in the run of digits before the mode (offsets 19 to 28 of a 38-character reply) leaves
+// replies of 37 characters whose fields are all of the same kinds: damaged alike, they
+// agree with one another, and read as the radio's they would give the VFO digit for the
+// mode and the next field for the VFO. And a byte added before the mode of an older radio's
+// reply makes one that looks like the newer radios'. So a form, theirs too, is taken only
+// once four of the last five replies have it: one more than the longest burst of RF on the
+// damaged-line test's line (three answers, each of which may lose such a byte), and few
+// enough that a line damaging one answer in four still teaches the radio's own; a shorter
+// form only while none of the five has the newer radios' form. A form learnt gives way,
+// until a dozen of its replies confirm it, to a longer one (or back to the one it took over
+// from) whose replies agree with none of the learnt form among them, so that the radio's
+// own replies take over from a form a damaged start taught; a shorter one never, as a line
+// that drops a byte from every answer once the first came whole would teach its damage.
+// Once confirmed, a form is replaced by no run of other replies, however long.
+TEST(KenwoodCodec, TheRadiosFormIsLearntFromRepliesThatAgreeAndKeptOnceConfirmed)
 {
     const QByteArray usual = FakeRadio::informationReply(14074000, '3', '1');
     const auto lostAt = [&](qsizetype at) { return QByteArray(usual).remove(at, 1); };
     const QByteArray lostByte = lostAt(20);
+    const QByteArray addedByte = QByteArray(usual).insert(22, '5');
     const QByteArray reply37 = FakeRadio::informationReply(14074000, '3', '1', 37);
     const QByteArray lost37 = QByteArray(reply37).remove(22, 1);
     const QByteArray added37 = QByteArray(reply37).insert(22, '5');
@@ -324,33 +330,44 @@ TEST(KenwoodCodec, TheRadiosFormIsLearntFromRepliesThatAgreeAndNeverFromDamage)
         {"its first three lost a byte before the mode, and a fourth with one whole among them",
          then(times(lostByte, 3), {usual, lostByte, usual, usual, usual}),
          {false, false, false, false, false, false, false, true}},
-        {"a burst longer than any teaches the damaged form; twelve whole replies in a row take over",
-         then(times(lostByte, Agreeing), then(times(usual, 11), then(times(lostByte, 1), times(usual, 12)))),
-         then(learnt, then(none(11), then(all(1), then(none(11), {true}))))},
+        {"a start burst of four teaches the damaged form; the whole replies take over once five agree",
+         then(times(lostByte, Agreeing), times(usual, 8)), then(learnt, then(none(4), all(4)))},
+        {"a start burst of nine, then whole", then(times(lostByte, 9), times(usual, 6)),
+         then(learnt, then(all(5), then(none(4), all(2))))},
+        {"a newer radio's start burst that gained a digit: no radio answers longer, the whole replies take over",
+         then(times(addedByte, Agreeing), times(usual, 6)), then(learnt, then(none(4), all(2)))},
         {"one reply in four lost a byte, from the first",
          {lostByte, usual, usual, usual, lostByte, usual, usual, usual, lostByte, usual},
          {false, false, false, false, false, true, true, true, false, true}},
         {"an older radio's first reply gained a digit before the mode, the newer radios' form: never read",
          then(times(added37, 1), times(reply37, 7)), then(none(5), all(3))},
+        {"an older radio's first four gained a digit alike: the newer radios' form, which no shorter one replaces",
+         then(times(added37, Agreeing), times(reply37, 8)), then(learnt, none(8))},
         {"an older radio's reply in four lost a byte, from the first",
          {lost37, reply37, reply37, reply37, lost37, reply37, reply37, reply37, lost37, reply37},
          {false, false, false, false, false, true, true, true, false, true}},
         {"an older radio's reply with a byte added before the mode",
          then(times(reply37, Agreeing), {added37, reply37, reply37, added37, reply37}),
-         then(then(none(Agreeing - 1), {true}), {false, true, true, false, true})},
+         then(learnt, {false, true, true, false, true})},
+        {"an older radio not yet confirmed, a run of five that gained a digit, then whole: its own form back",
+         then(times(reply37, Agreeing), then(times(added37, 5), times(reply37, 6))),
+         then(learnt, then(none(4), then(all(1), then(none(4), all(2)))))},
         {"a line that damages every reply after the radio's own, however long",
          then(times(usual, Agreeing), then(times(lostByte, 60), {usual})), then(learnt, then(none(60), {true}))},
-        {"another radio's form after the radio's own, however long", then(times(usual, Agreeing), times(reply37, 60)),
-         then(learnt, none(60))},
+        {"an older radio's every reply after its own losing a byte, however long",
+         then(times(reply37, Agreeing), then(times(lost37, 60), {reply37})), then(learnt, then(none(60), {true}))},
+        {"another radio's shorter form after the radio's own, however long",
+         then(times(usual, Agreeing), times(reply37, 60)), then(learnt, none(60))},
         {"two forms that do not agree", {reply37, reply29, reply37, reply29, reply37, reply37, reply37},
          {false, false, false, false, false, false, true}},
-        {"a form learnt is not replaced by another short one", then(times(reply29, Agreeing), times(reply37, 10)),
-         then(then(none(Agreeing - 1), {true}), none(10))},
-        {"the newer radios' form takes over from a short one after twelve replies in a row",
-         then(then(times(reply29, Agreeing), {usual, reply29}), times(usual, 13)),
-         then(then(learnt, {false, true}), then(none(11), all(2)))},
-        {"an older radio's burst of nine replies that gained a digit before the mode",
-         then(times(reply37, Agreeing), then(times(added37, 9), times(reply37, 2))), then(learnt, then(none(9), all(2)))},
+        {"a longer form takes over from a short one not yet confirmed once five agree",
+         then(times(reply29, Agreeing), times(reply37, 10)), then(learnt, then(none(4), all(6)))},
+        {"the newer radios' form takes over after five in a row, none of the learnt form among them",
+         then(then(times(reply29, Agreeing), {usual, reply29}), times(usual, 8)),
+         then(then(learnt, {false, true}), then(none(4), all(4)))},
+        {"a confirmed form: no longer form takes over, however long",
+         then(times(reply29, Agreeing + Confirming), then(times(usual, 60), {reply29})),
+         then(learnt, then(all(Confirming), then(none(60), {true})))},
         {"once the newer radios' form is known, a short one never", then(times(usual, Agreeing), times(reply29, 10)),
          then(learnt, none(10))},
         {"read from the fourth, as every form", times(usual, 6), then(learnt, all(2))},
@@ -398,6 +415,40 @@ TEST(KenwoodCodec, TheRadiosFormIsLearntFromRepliesThatAgreeAndNeverFromDamage)
     EXPECT_EQ(readInTurn(times(reply29, Agreeing - 1), report, withMode), then(none(Agreeing - 2), {true}));
     report.learnRadioAnew();
     EXPECT_EQ(readKenwoodIfReply(reply37, withMode, report), InformationReply::Learning);
+}
+
+// Runs of answers damaged alike into a form its own replies confirmed, a digit gained or
+// lost in the frequency or before the mode: an older radio's answer that gained a digit
+// before the mode looks like the newer radios', a newer radio's that lost one like an older
+// radio's. However long the run, nothing of it is read and the form stays; the radio's first
+// whole answer after it is read.
+TEST(KenwoodCodec, AConfirmedFormOutlastsAnyRunOfDamage)
+{
+    for (const int length : {38, 37}) {
+        const QByteArray whole = FakeRadio::informationReply(14074000, '3', '1', length);
+        const QByteArray moved = FakeRadio::informationReply(7030000, '3', '1', length);
+        for (const bool gained : {true, false}) {
+            for (const qsizetype at : {6, 20, 27}) {
+                for (const int run : {4, 6, 9, 12, 20, 40, 100}) {
+                    SCOPED_TRACE(testing::Message() << length << " characters, " << run << " answers "
+                                                    << (gained ? "gaining" : "losing") << " a digit at " << at);
+                    RigReport report;
+                    readInTurn(times(whole, Agreeing + Confirming), report);
+                    const QByteArray form = report.informationForm.fields;
+                    const QByteArray damaged = gained ? QByteArray(moved).insert(at, '7') : QByteArray(moved).remove(at, 1);
+                    report.frequency = 3.5f;
+                    report.mode = QStringLiteral("XX");
+                    EXPECT_EQ(readInTurn(times(damaged, run), report), std::vector<bool>(size_t(run), false));
+                    EXPECT_FLOAT_EQ(report.frequency, 3.5f);
+                    EXPECT_EQ(report.mode, "XX");
+                    EXPECT_EQ(report.informationForm.fields, form);
+                    EXPECT_TRUE(parseKenwoodIfReply(moved, kenwood2, report)) << "the first whole answer after";
+                    EXPECT_FLOAT_EQ(report.frequency, 7.03f);
+                    EXPECT_EQ(report.mode, "CW");
+                }
+            }
+        }
+    }
 }
 
 // The "Kenwood" type asked "IF;" for its frequency reads the information reply as the

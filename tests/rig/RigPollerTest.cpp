@@ -26,7 +26,7 @@ protected:
         poller.showError = [this](const QString& title, const QString& text) { errors.push_back(title + ": " + text); };
         poller.radioSilent = [this](const QString& why) { silences.push_back(why); };
         poller.radioAnswering = [this] { ++answeredAgain; };
-        poller.frequencyUnread = [this] { ++withdrawn; };
+        poller.frequencyTakenBack = [this] { ++withdrawn; };
         poller.reopenPort = [this] {
             ++reopenings;
             return port.open();
@@ -606,7 +606,7 @@ TEST_F(RigPolling, ARadioWhoseReadingGoesUnreadIsToldSilent)
         QByteArray whole, unread, again; // again: empty where only a new test reads the radio
         std::vector<float> frequencies;  // handed over while one reading went unread
         std::vector<QString> modes;
-        bool frequencyUnread;
+        bool frequencyTakenBack;
     } rows[] = {
         {"IF and MD, every information answer a byte short before the mode", "Kenwood", ifAndMd, before + "MD3;",
          lost + "MD1;", after + "MD1;", {14.074f}, {"PH"}, true},
@@ -639,14 +639,14 @@ TEST_F(RigPolling, ARadioWhoseReadingGoesUnreadIsToldSilent)
             poll(row.unread);
             if (toldMs < 0 && !silences.empty()) {
                 toldMs = clockMs;
-                handedWhenTold = row.frequencyUnread ? frequencies.size() : modes.size();
+                handedWhenTold = row.frequencyTakenBack ? frequencies.size() : modes.size();
             }
             clockMs += pollMs;
         }
         EXPECT_EQ(silences, std::vector<QString>{"No Response from the radio on COM1"});
         EXPECT_LE(toldMs - lastWholeMs, 3000 + 2 * pollMs) << "told within the span";
         EXPECT_TRUE(poller.silent());
-        EXPECT_EQ(row.frequencyUnread ? frequencies.size() : modes.size(), handedWhenTold)
+        EXPECT_EQ(row.frequencyTakenBack ? frequencies.size() : modes.size(), handedWhenTold)
             << "the reading gone unread is handed over no more once the radio is told silent";
         EXPECT_EQ(withdrawn, row.frequencies.empty() ? 0 : 1) << "taken back as the radio is told silent";
         std::vector<float> handed = frequencies;
@@ -919,9 +919,9 @@ TEST_F(RigPolling, AReadingTheLogDoesNotUseIsNotWatched)
     }
 }
 
-// While the radio's form is learnt, the poll's timer ticks at the fastest rate, whatever
-// rate was chosen, and goes back to it once the form is known, or after a few seconds when
-// it is never learnt; the rate chosen is what the window sees all along. Driven ticks (a
+// While the radio's form is learnt, and until it is confirmed, the poll's timer ticks at the
+// fastest rate, whatever rate was chosen, and goes back to it once the form is confirmed, or
+// after a few seconds when it never is; the rate chosen is what the window sees all along. Driven ticks (a
 // test's) are never hurried.
 TEST_F(RigPolling, TheFormIsLearntAtTheFastestRate)
 {
@@ -934,7 +934,10 @@ TEST_F(RigPolling, TheFormIsLearntAtTheFastestRate)
     for (int n = 0; n < 3; ++n)
         poll(reply);
     EXPECT_FALSE(frequencies.empty());
-    EXPECT_EQ(poller.tmrGetData.interval(), 1000) << "learnt: the rate chosen";
+    EXPECT_EQ(poller.tmrGetData.interval(), 50) << "learnt, and hurried until confirmed";
+    for (int n = 0; n < 12; ++n)
+        poll(reply);
+    EXPECT_EQ(poller.tmrGetData.interval(), 1000) << "confirmed: the rate chosen";
     EXPECT_EQ(poller.pollInterval(), 1000);
 
     // A radio whose replies never agree: hurried for 5 s at the most.
@@ -1017,7 +1020,8 @@ TEST_F(RigPolling, ARadioSwitchedOnAtAnyTimeIsFollowedWithinASecondOfItsFirstAns
 
 // A radio whose replies never agree (every second one a byte short) is asked at the fastest
 // rate for 5 s at the most each time it starts answering: at the start, and again when it
-// answers after a silence, not for as long as it goes on answering.
+// answers after a silence, not for as long as it goes on answering, nor again as it is told
+// silent for want of values.
 TEST_F(RigPolling, TheHurryIsBoundedEachTimeTheRadioStartsAnswering)
 {
     startOver("Kenwood 2", {QStringLiteral("IF;"), {}});
@@ -1050,6 +1054,21 @@ TEST_F(RigPolling, TheHurryIsBoundedEachTimeTheRadioStartsAnswering)
     EXPECT_GE(askedBetween(backMs + 2000, backMs + 5000), 10) << "hurried once the radio answers again";
     EXPECT_LE(askedBetween(backMs + 7000, backMs + 20000), 8);
     EXPECT_EQ(poller.tmrGetData.interval(), 1000);
+
+    // At the slowest rate every answer comes more than the span after the last, and the
+    // radio is told silent while it goes on answering: neither is the radio starting to
+    // answer. Hurried once, then asked every 10 s for the rest of the minute.
+    startOver("Kenwood 2", {QStringLiteral("IF;"), {}});
+    clockMs = 0;
+    poller.beginPolling();
+    poller.setPollInterval(5000, true);
+    askedAt.clear();
+    silences.clear();
+    runOnTheTimer(60000, radio(0, std::numeric_limits<qint64>::max()));
+    EXPECT_FALSE(silences.empty());
+    EXPECT_GE(askedBetween(0, 5000), 20) << "hurried at the start";
+    EXPECT_LE(askedBetween(10000, 60000), 6) << "at the rate chosen";
+    EXPECT_EQ(poller.tmrGetData.interval(), 5000);
 }
 
 // Types that ask frequency and mode in turn, on the slowest poll: the radio switched off is
@@ -1098,97 +1117,156 @@ TEST_F(RigPolling, TheFrequencyIsTakenBackAsTheRadioIsToldSilent)
     }
 }
 
-// Bursts of information answers damaged alike, each gaining a digit or losing one before
-// the mode, into a form learnt: an older radio's answer that gained a digit looks like the
-// newer radios' with its mode slid by a place. However long the burst (up to a second's
-// answers at the fastest poll), no damaged answer is read and the form stays; the radio's
-// whole answers are read again as soon as they come back, the move it made meanwhile
-// followed.
-TEST_F(RigPolling, ABurstOfDamagedAnswersNeverChangesTheLearntForm)
+// Runs of information answers damaged alike into a form the radio's own answers confirmed,
+// at every rate: each gains a digit or loses one in the frequency or before the mode (an
+// older radio's answer that gained a digit before the mode looks like the newer radios'
+// with its mode slid by a place, a newer radio's that lost one like an older radio's).
+// However long the run, no damaged answer is read and the form stays; the radio is told
+// silent once it goes unread past the span, and its first whole answer after the run is
+// read at once, the move it made meanwhile followed, without a new test.
+TEST_F(RigPolling, ARunOfDamagedAnswersNeverChangesAConfirmedForm)
 {
-    for (const int length : {38, 37}) {
-        for (const bool gained : {true, false}) {
-            for (const int burst : {4, 6, 9, 11}) {
-                SCOPED_TRACE(testing::Message() << length << " characters, a burst of " << burst << " answers "
-                                                << (gained ? "gaining" : "losing") << " a digit");
-                startOver("Kenwood 2", {QStringLiteral("IF;"), {}});
-                silences.clear();
-                answeredAgain = 0;
-                for (int n = 0; n < 4; ++n) {
-                    poll(FakeRadio::informationReply(14074000, '3', '1', length));
-                    clockMs += 100;
+    constexpr int Whole = 24; // answers before the run: the form learnt and confirmed
+    for (const int rateMs : {50, 250, 1000, 5000}) {
+        for (const int length : {38, 37}) {
+            for (const bool gained : {true, false}) {
+                for (const qsizetype at : {6, 22}) {
+                    for (const int run : {4, 6, 9, 12, 20, 40, 100}) {
+                        SCOPED_TRACE(testing::Message()
+                                     << "ticks of " << rateMs << " ms, " << length << " characters, a run of " << run
+                                     << " answers " << (gained ? "gaining" : "losing") << " a digit at " << at);
+                        startOver("Kenwood 2", {QStringLiteral("IF;"), {}});
+                        clockMs = 0;
+                        poller.beginPolling();
+                        poller.setPollInterval(rateMs, true);
+                        silences.clear();
+                        answeredAgain = 0;
+                        const QByteArray whole = FakeRadio::informationReply(14074000, '3', '1', length);
+                        const QByteArray moved = FakeRadio::informationReply(7030000, '3', '1', length);
+                        QByteArray damaged = moved;
+                        if (gained)
+                            damaged.insert(at, '7');
+                        else
+                            damaged.remove(at, 1);
+                        int answers = 0;
+                        qint64 wholeAgainMs = -1;
+                        qint64 followedMs = -1;
+                        poller.bandFreqConversion = [&](float f) {
+                            frequencies.push_back(f);
+                            if (f == 7.03f && followedMs < 0)
+                                followedMs = clockMs;
+                        };
+                        const auto radio = [&](qint64 sentMs) {
+                            const int n = answers++;
+                            if (n < Whole)
+                                return whole;
+                            if (n < Whole + run)
+                                return damaged;
+                            if (wholeAgainMs < 0)
+                                wholeAgainMs = sentMs;
+                            return moved;
+                        };
+                        // The answers before the run, then the run itself, then a few whole ones,
+                        // each damaged answer waited for its answer's time.
+                        runOnTheTimer(qint64(Whole + run + 3) * (2 * rateMs + 500), radio);
+                        ASSERT_GE(answers, Whole + run + 1);
+                        EXPECT_EQ(poller.report.informationForm.fields.size(), length - 14) << "the radio's own form";
+                        for (const float f : frequencies)
+                            EXPECT_TRUE(f == 14.074f || f == 7.03f) << f;
+                        for (const QString& m : modes)
+                            EXPECT_EQ(m, "CW");
+                        ASSERT_GE(followedMs, 0) << "not followed after the run";
+                        EXPECT_LE(followedMs - wholeAgainMs, 500) << "followed from the first whole answer after";
+                        EXPECT_EQ(poller.report.kenwoodVfoCode, 1);
+                        EXPECT_FALSE(poller.silent());
+                        EXPECT_EQ(answeredAgain, int(silences.size()));
+                        EXPECT_EQ(poller.tmrGetData.interval(), rateMs) << "no hurry for a confirmed form";
+                    }
                 }
-                ASSERT_EQ(frequencies.size(), 1u);
-                frequencies.clear();
-                modes.clear();
-                const QByteArray moved = FakeRadio::informationReply(14035000, '3', '1', length);
-                for (int n = 0; n < burst; ++n) {
-                    QByteArray damaged = moved;
-                    if (gained)
-                        damaged.insert(20 + n % 8, '7');
-                    else
-                        damaged.remove(20 + n % 8, 1);
-                    poll(damaged);
-                    clockMs += 100;
-                }
-                EXPECT_EQ(poller.report.informationForm.fields.size(), length - 14) << "the radio's own form";
-                for (int n = 0; n < 3; ++n) {
-                    poll(moved);
-                    clockMs += 100;
-                }
-                ASSERT_FALSE(frequencies.empty());
-                for (const float f : frequencies)
-                    EXPECT_TRUE(f == 14.074f || f == 14.035f) << f;
-                EXPECT_FLOAT_EQ(frequencies.back(), 14.035f) << "followed once whole";
-                for (const QString& m : modes)
-                    EXPECT_EQ(m, "CW");
-                EXPECT_EQ(poller.report.kenwoodVfoCode, 1);
-                EXPECT_FALSE(poller.silent());
             }
         }
     }
 }
 
-// A newer radio in CW whose first four answers a burst damaged alike (a byte lost before
-// the mode) is learnt as a radio of 37 characters, and read so with its mode slid by a
-// place; its whole answers take its own form back once twelve of them have come in a row,
-// with none of the shorter form between, not before. A shorter form never takes over from
-// a learnt one, however long the run.
-TEST_F(RigPolling, ANewerRadioTakesItsOwnFormBackAfterTwelveWholeAnswersInARow)
+// A radio whose first answers a burst damaged alike, at every rate: a newer radio's answers
+// that lost a byte before the mode teach an older radio's form, read with the mode slid,
+// and ones that gained a digit a form longer than any radio's; an older radio's that lost a
+// byte, a form one shorter. The radio's own whole answers take over within two seconds of
+// the first of them, hurried however slow the rate chosen, and the hurry ends once the form
+// is confirmed.
+TEST_F(RigPolling, AFormADamagedStartTaughtGivesWayToTheRadiosOwnWithinAMoment)
 {
-    startOver("Kenwood 2", {QStringLiteral("IF;"), {}});
-    const QByteArray whole = FakeRadio::informationReply(7030000, '3', '0');
-    const QByteArray shortened = QByteArray(whole).remove(21, 1);
-    const auto fieldsLearnt = [this] { return poller.report.informationForm.fields.size(); };
-    for (int n = 0; n < 4; ++n) {
-        poll(shortened);
-        clockMs += 100;
+    const struct {
+        int length;
+        bool gained;
+    } starts[] = {{38, false}, {38, true}, {37, false}};
+    for (const int rateMs : {50, 250, 1000, 5000}) {
+        for (const auto& start : starts) {
+            for (const int burst : {4, 6, 9}) {
+                SCOPED_TRACE(testing::Message() << "ticks of " << rateMs << " ms, " << start.length
+                                                << " characters, the first " << burst << " answers "
+                                                << (start.gained ? "gaining" : "losing") << " a digit before the mode");
+                startOver("Kenwood 2", {QStringLiteral("IF;"), {}});
+                clockMs = 0;
+                poller.beginPolling();
+                poller.setPollInterval(rateMs, true);
+                const QByteArray whole = FakeRadio::informationReply(14074000, '3', '0', start.length);
+                QByteArray damaged = whole;
+                if (start.gained)
+                    damaged.insert(22, '7');
+                else
+                    damaged.remove(22, 1);
+                int answers = 0;
+                qint64 firstWholeMs = -1;
+                qint64 ownFormMs = -1;
+                poller.modeSelection = [&](const QString& m) {
+                    modes.push_back(m);
+                    if (m == QLatin1String("CW") && ownFormMs < 0)
+                        ownFormMs = clockMs;
+                };
+                runOnTheTimer(30000, [&](qint64 sentMs) {
+                    if (answers++ < burst)
+                        return damaged;
+                    if (firstWholeMs < 0)
+                        firstWholeMs = sentMs;
+                    return whole;
+                });
+                ASSERT_GE(firstWholeMs, 0);
+                ASSERT_GE(ownFormMs, 0) << "the radio's own form never taken back";
+                EXPECT_LE(ownFormMs - firstWholeMs, 2000);
+                EXPECT_EQ(poller.report.informationForm.fields.size(), start.length - 14);
+                EXPECT_TRUE(poller.report.informationForm.confirmed);
+                EXPECT_EQ(modes.back(), "CW");
+                EXPECT_FLOAT_EQ(frequencies.back(), 14.074f);
+                EXPECT_FALSE(poller.silent());
+                EXPECT_EQ(poller.tmrGetData.interval(), rateMs) << "back at the rate chosen once confirmed";
+            }
+        }
     }
-    ASSERT_EQ(fieldsLearnt(), 23) << "learnt short from the burst";
-    // Eleven whole answers, then one of the shorter form: the run begins again.
-    for (int n = 0; n < 11; ++n) {
-        poll(whole);
-        clockMs += 100;
+}
+
+// Another radio type chosen while the radio is told silent: the silence stays told through
+// the replies heard while the new type's form is learnt, and ends with its first values.
+TEST_F(RigPolling, AChangeOfRadioTypeEndsAToldSilenceOnlyWithValues)
+{
+    poll("FA00014074000;MD3;");
+    for (int n = 0; n < 5; ++n) {
+        clockMs += 1000;
+        poll({});
     }
-    poll(shortened);
-    clockMs += 100;
-    for (int n = 0; n < 11; ++n) {
-        poll(whole);
-        clockMs += 100;
-        EXPECT_EQ(fieldsLearnt(), 23) << "taken over after " << n + 1 << " whole answers";
+    ASSERT_EQ(silences.size(), 1u);
+    poller.setRigName(QStringLiteral("Kenwood 2"));
+    poller.requests = {QStringLiteral("IF;"), {}};
+    const QByteArray reply = FakeRadio::informationReply(7030000, '3', '0');
+    for (int n = 0; n < 3; ++n) {
+        poll(reply);
+        EXPECT_TRUE(poller.silent()) << "reply " << n + 1 << ", heard while the form is learnt";
     }
-    EXPECT_EQ(modes.back(), "PH") << "the mode slid, as read from the shorter form";
-    poll(whole);
-    EXPECT_EQ(fieldsLearnt(), 24) << "taken over at the twelfth";
-    EXPECT_EQ(modes.back(), "CW");
+    EXPECT_EQ(answeredAgain, 0);
+    poll(reply);
+    EXPECT_FALSE(poller.silent());
+    EXPECT_EQ(answeredAgain, 1);
     EXPECT_FLOAT_EQ(frequencies.back(), 7.03f);
-    // Twenty answers a byte short: damage, the form stays.
-    for (int n = 0; n < 20; ++n) {
-        poll(shortened);
-        clockMs += 100;
-    }
-    EXPECT_EQ(fieldsLearnt(), 24);
-    EXPECT_EQ(modes.back(), "CW");
 }
 
 TEST_F(RigPolling, ASilentRadioIsToldAfterThreeSecondsAndBackWhenItAnswers)

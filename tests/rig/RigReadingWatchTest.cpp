@@ -72,6 +72,7 @@ TEST_F(ReadingWatch, AReadingIsCurrentUntilUnreadForTheSpanOverTwoPolls)
 
 TEST_F(ReadingWatch, ASilenceEndsOnlyOnceEveryReadingTheLogUsesIsRead)
 {
+    watched = W::Frequency;
     poll(W::Frequency, W::Frequency, W::Frequency);
     for (int n = 0; n < 5; ++n)
         poll(W::Frequency, 0, 0);
@@ -93,6 +94,21 @@ TEST_F(ReadingWatch, ASilenceEndsOnlyOnceEveryReadingTheLogUsesIsRead)
         poll(W::Frequency, W::Frequency, 0);
     EXPECT_FALSE(watch.silent());
     EXPECT_FALSE(watch.current(W::Frequency)) << "nothing read";
+
+    // Other readings asked (another radio type) while told silent: the silence stays told
+    // until every reading the log uses is read, not ended by the first reply heard.
+    watched = W::Frequency | W::Mode;
+    watch.restart();
+    for (int n = 0; n < 5; ++n)
+        poll(W::Frequency | W::Mode, 0, 0);
+    ASSERT_TRUE(watch.silent());
+    watch.forget();
+    poll(W::Frequency | W::Mode, W::Frequency | W::AnyAnswer, 0);
+    EXPECT_TRUE(watch.silent()) << "heard while the new type's form is learnt";
+    poll(W::Frequency | W::Mode, W::Frequency | W::AnyAnswer, W::Frequency);
+    EXPECT_TRUE(watch.silent()) << "the mode not yet read";
+    poll(W::Frequency | W::Mode, W::Mode | W::AnyAnswer, W::Mode);
+    EXPECT_FALSE(watch.silent());
 
     // Where the log uses no reading, any answer ends a silence.
     watched = W::AnyAnswer;
@@ -127,15 +143,22 @@ TEST_F(ReadingWatch, TheFrequencyIsTakenBackAsTheRadioIsToldSilent)
     EXPECT_EQ(takenBack, 1);
     EXPECT_TRUE(watch.silent());
     EXPECT_FALSE(watch.current(W::Mode));
-    // Stale: taken back when no longer used, kept while current and used.
+    // Stale, where the log does not watch the frequency (it only looks at the mode): kept
+    // while current, taken back once it goes unread past the span, without a silence.
+    watched = W::Mode;
     watch.restart();
     poll(both, both, both);
     watch.frequencyHanded();
     takenBack = 0;
-    watch.takeBackStaleFrequency(true);
+    watch.takeBackFrequencyIfStale();
     EXPECT_EQ(takenBack, 0);
-    watch.takeBackStaleFrequency(false);
+    nowMs += 3000;
+    for (int n = 0; n < 3; ++n)
+        poll(both, W::Mode, W::Mode);
     EXPECT_EQ(takenBack, 1);
+    EXPECT_FALSE(watch.silent());
+    watch.takeBackFrequencyIfStale();
+    EXPECT_EQ(takenBack, 1) << "once";
 }
 
 } // namespace

@@ -27,7 +27,7 @@ public:
     QString caption;
     QString silence;
     void BandFreqConversion(float f) override { frequencies.push_back(f); }
-    void forgetRadioFrequency() override { frequencies.push_back(0); }
+    void takeBackRadioFrequency() override { frequencies.push_back(0); }
     void ModeSelection(const QString& m) override { modes.push_back(m); }
     void setDialogCaption(const QString& c) override { caption = c; }
     void showRadioSilence(const QString& why) override { silence = why; }

@@ -45,10 +45,10 @@ void Form1::ModeSelection(const QString& strMode)
         m_window->ModeSelection(strMode);
 }
 
-void Form1::ForgetRigFrequency()
+void Form1::TakeBackRigFrequency()
 {
     if (m_window)
-        m_window->forgetRadioFrequency();
+        m_window->takeBackRadioFrequency();
 }
 
 void Form1::MainsFromKeyer()

@@ -19,7 +19,7 @@ public:
     virtual void BandFreqConversion(float frequencyValue) = 0;
     virtual void ModeSelection(const QString& strMode) = 0;
     // The radio's frequency given last is no reading of it any more: no contact takes it.
-    virtual void forgetRadioFrequency() {}
+    virtual void takeBackRadioFrequency() {}
     // For the CW keyer: the call field's text, logging the contact, and the message line.
     virtual QString callFieldText() const { return {}; }
     virtual void Mains() {}
@@ -85,7 +85,7 @@ public:
     void SavePref();
     void BandFreqConversion(float frequencyValue);
     void ModeSelection(const QString& strMode);
-    void ForgetRigFrequency();
+    void TakeBackRigFrequency();
     void PacketResize();
     void DisplayBandMapLabels();
     // The "!" of a CW message: logs the contact on the running main window when its call

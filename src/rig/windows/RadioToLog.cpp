@@ -8,7 +8,7 @@ RadioToLog::RadioToLog(RigSession& radio, Form1& form1, Dialogs& dialogs) : m_fo
 {
     connect(&radio, &RigSession::frequencyRead, this, [this](float mhz) { m_form1.BandFreqConversion(mhz); });
     connect(&radio, &RigSession::modeRead, this, [this](const QString& mode) { m_form1.ModeSelection(mode); });
-    connect(&radio, &RigSession::frequencyUnread, this, [this] { m_form1.ForgetRigFrequency(); });
+    connect(&radio, &RigSession::frequencyTakenBack, this, [this] { m_form1.TakeBackRigFrequency(); });
     connect(&radio, &RigSession::failed, this, [&dialogs](const QString& title, const QString& text) {
         dialogs.messageBox(text, title, Dialogs::Buttons::Ok);
     });

@@ -161,9 +161,13 @@ void fuzzRigReplies(const std::uint8_t* data, std::size_t size)
         poller.bandFreqConversion = [whole](float f) { require(f > 0 && std::isfinite(f) && whole); };
         poller.modeSelection = [whole](const QString& m) { require(m.size() <= 8 && (whole || m.isEmpty())); };
         for (qsizetype at = 0, piece = 1; at < bytes.size(); at += piece, piece = piece % 41 + 7) {
+            // A form the radio's replies confirmed is never replaced, whatever comes after.
+            const InformationForm before = poller.report.informationForm;
             poller.tmrGetData_Timer(); // the request
             port.waiting = bytes.mid(at, piece);
             poller.tmrGetData_Timer(); // the reply
+            const InformationForm& after = poller.report.informationForm;
+            require(!before.confirmed || (after.confirmed && after.fields == before.fields));
         }
     }
 }
