@@ -528,7 +528,7 @@ void registerWindow(WindowKind kind)
 
 int main(int argc, char* argv[])
 {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
+    // Offscreen unless a display is named (bench/on_xvfb.sh names Xvfb's): runWindowBenchmarks.
     // Grouped by window, so each window is opened once.
     return runWindowBenchmarks(
         argc, argv,
