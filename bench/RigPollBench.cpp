@@ -333,9 +333,32 @@ struct KenwoodTwoPolled {
         return to40 ? 7.03f : 14.074f;
     }
 
+    // One press timed: `ms` as the iteration's time, the polls it took; then the wait for the
+    // preferences' delayed write. False (the run ends) when that did not come.
+    bool timed(benchmark::State& state, double ms, qsizetype polls)
+    {
+        state.SetIterationTime(ms / 1000);
+        worstMs = std::max(worstMs, ms);
+        pollsTaken += polls;
+        if (waitFor([&] { return !app->services().delayedWrites->pending(); }, 5000))
+            return true;
+        state.SkipWithError("the preferences were not written within 5 s");
+        return false;
+    }
+    // The worst press, the polls of a press, the rate; the program closed.
+    void report(benchmark::State& state)
+    {
+        state.counters["worst_ms"] = worstMs;
+        state.counters["polls_each"] = double(pollsTaken) / double(std::max(turns, 1));
+        state.SetLabel(std::string("rate ") + rate);
+        closeProgram(app);
+    }
+
     static constexpr const char* Rates[] = {"F", "M", "S", "R"};
     const char* rate;
     const char modeOn40;
+    double worstMs = 0;
+    qsizetype pollsTaken = 0;
     FakeRadio radio{FakeRadio::Family::Kenwood};
     TestServices ts;
     QTemporaryDir dir;
@@ -371,8 +394,6 @@ void BM_RadioFollowedAfterTest(benchmark::State& state)
         return;
     RigControlfrm& rig = app->rigControlfrm();
     std::optional<float>& handed = polled.handed;
-    double worstMs = 0;
-    qsizetype polls = 0;
     for (auto _ : state) {
         const float want = polled.turn();
         handed.reset();
@@ -384,19 +405,11 @@ void BM_RadioFollowedAfterTest(benchmark::State& state)
             break;
         }
         const double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - pressed).count();
-        state.SetIterationTime(ms / 1000);
-        worstMs = std::max(worstMs, ms);
-        polls += radio.commands.size() - asked;
-        if (!waitFor([&] { return !app->services().delayedWrites->pending(); }, 5000)) {
-            state.SkipWithError("the preferences were not written within 5 s");
+        if (!polled.timed(state, ms, radio.commands.size() - asked))
             break;
-        }
         letEventsRunFor(200);
     }
-    state.counters["worst_ms"] = worstMs;
-    state.counters["polls_each"] = double(polls) / double(std::max(polled.turns, 1));
-    state.SetLabel(std::string("rate ") + polled.rate);
-    closeProgram(app);
+    polled.report(state);
 }
 BENCHMARK(BM_RadioFollowedAfterTest)->DenseRange(0, 3)->UseManualTime()->Iterations(6)->Unit(benchmark::kMillisecond);
 
@@ -424,8 +437,6 @@ void BM_RadioFollowedAfterSwitchedOn(benchmark::State& state)
             askedAtFirst = qsizetype(radio.commands.size());
         }
     };
-    double worstMs = 0;
-    qsizetype polls = 0;
     for (auto _ : state) {
         const float want = polled.turn();
         radio.silent = true;
@@ -445,18 +456,10 @@ void BM_RadioFollowedAfterSwitchedOn(benchmark::State& state)
         }
         const auto since = std::chrono::steady_clock::now() - *firstAnswer;
         const double ms = std::chrono::duration<double, std::milli>(since).count();
-        state.SetIterationTime(ms / 1000);
-        worstMs = std::max(worstMs, ms);
-        polls += qsizetype(radio.commands.size()) - askedAtFirst;
-        if (!waitFor([&] { return !app->services().delayedWrites->pending(); }, 5000)) {
-            state.SkipWithError("the preferences were not written within 5 s");
+        if (!polled.timed(state, ms, qsizetype(radio.commands.size()) - askedAtFirst))
             break;
-        }
     }
-    state.counters["worst_ms"] = worstMs;
-    state.counters["polls_each"] = double(polls) / double(std::max(polled.turns, 1));
-    state.SetLabel(std::string("rate ") + polled.rate);
-    closeProgram(app);
+    polled.report(state);
 }
 BENCHMARK(BM_RadioFollowedAfterSwitchedOn)->DenseRange(0, 3)->UseManualTime()->Iterations(8)->Unit(benchmark::kMillisecond);
 
@@ -509,8 +512,6 @@ void BM_RadioOwnFormBackAfterADamagedStart(benchmark::State& state)
             askedAtCw = qsizetype(radio.commands.size());
         }
     });
-    double worstMs = 0;
-    qsizetype polls = 0;
     int neverSlid = 0;
     for (auto _ : state) {
         polled.turn();
@@ -540,22 +541,14 @@ void BM_RadioOwnFormBackAfterADamagedStart(benchmark::State& state)
             break;
         }
         const double ms = std::chrono::duration<double, std::milli>(*backToCw - *firstWhole).count();
-        state.SetIterationTime(ms / 1000);
-        worstMs = std::max(worstMs, ms);
-        polls += askedAtCw - askedAtFirst;
         if (!slid)
             ++neverSlid;
-        if (!waitFor([&] { return !app->services().delayedWrites->pending(); }, 5000)) {
-            state.SkipWithError("the preferences were not written within 5 s");
+        if (!polled.timed(state, ms, askedAtCw - askedAtFirst))
             break;
-        }
         letEventsRunFor(200);
     }
-    state.counters["worst_ms"] = worstMs;
-    state.counters["polls_each"] = double(polls) / double(std::max(polled.turns, 1));
     state.counters["never_ph"] = neverSlid;
-    state.SetLabel(std::string("rate ") + polled.rate);
-    closeProgram(app);
+    polled.report(state);
 }
 BENCHMARK(BM_RadioOwnFormBackAfterADamagedStart)
     ->DenseRange(0, 3)

@@ -34,7 +34,11 @@
 //    form they teach is read (the mode slid) until the radio's own whole replies agree as
 //    they would to be learnt, with none of the learnt form among them, and take over. The
 //    poll asks at its fastest rate until the form is confirmed, and again when a reply of
-//    another form puts it in question, so that takes a second or so at any rate.
+//    another form puts it in question, so that takes a second or so at any rate. Only a
+//    longer form takes over, or the one the learnt form itself replaced: a line that drops
+//    a byte from every answer once the first came whole would otherwise teach its damage,
+//    so an older radio whose first four answers each gained a digit keeps the newer
+//    radios' form until a new test.
 // The first three replies heard while the form is learnt count as the radio answering (a
 // whole line learns at the fourth); beyond them a radio whose form is not learnt counts as
 // unread, and the poll tells it silent.

@@ -154,8 +154,7 @@ void RigPoller::setPollInterval(int ms, bool hurryWhileLearning)
 // hurried no longer than that each time.
 void RigPoller::paceLearning()
 {
-    const bool port = m_driver->usesPort();
-    const bool learning = port && m_driver->learnsForm(requests, report);
+    const bool learning = m_driver->usesPort() && m_driver->learnsForm(requests, report);
     const bool questioned = learning && m_driver->formInQuestion(requests, report);
     if ((learning && !m_learning) || (questioned && !m_questioned))
         m_hurryUntilMs = m_timing.nowMs() + HurryMs;
