@@ -7,11 +7,9 @@
 #include "core/forms/Form1.h"
 
 #include <QClipboard>
-#include <QContextMenuEvent>
 #include <QDropEvent>
 #include <QInputMethodEvent>
 #include <QLocale>
-#include <QMenu>
 #include <QMimeData>
 #include <functional>
 
@@ -30,17 +28,7 @@ protected:
     static void pasteFromMenu(MainForm& w, KeyField* field, const QString& text)
     {
         QApplication::clipboard()->setText(text);
-        QContextMenuEvent menuEvent(QContextMenuEvent::Keyboard, field->rect().center(),
-                                    field->mapToGlobal(field->rect().center()));
-        QCoreApplication::sendEvent(field, &menuEvent);
-        auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
-        ASSERT_NE(menu, nullptr);
-        QAction* item = nullptr;
-        for (QAction* action : menu->actions())
-            item = action->text().startsWith(QCoreApplication::translate("QLineEdit", "&Paste")) ? action : item;
-        ASSERT_NE(item, nullptr);
-        menu->close();
-        item->trigger();
+        pasteFromContextMenu(field);
         QCoreApplication::processEvents();
         // The closed menu hands the activation back, as the window manager does.
         QApplication::setActiveWindow(&w);

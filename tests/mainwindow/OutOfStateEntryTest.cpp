@@ -4,9 +4,7 @@
 #include "support/LogWindowFixture.h"
 
 #include <QClipboard>
-#include <QContextMenuEvent>
 #include <QDir>
-#include <QMenu>
 
 namespace {
 
@@ -181,20 +179,7 @@ TEST_F(OutOfStateEntry, CallPastedInSmallLettersIsLoggedInCapitals)
              QTest::keyClick(f, Qt::Key_V, Qt::ControlModifier);
          }},
         {"Shift+Insert", [](KeyField* f) { QTest::keyClick(f, Qt::Key_Insert, Qt::ShiftModifier); }},
-        {"context menu",
-         [](KeyField* f) {
-             QContextMenuEvent menuEvent(QContextMenuEvent::Keyboard, f->rect().center(),
-                                         f->mapToGlobal(f->rect().center()));
-             QCoreApplication::sendEvent(f, &menuEvent);
-             auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
-             ASSERT_NE(menu, nullptr);
-             QAction* paste = nullptr;
-             for (QAction* action : menu->actions())
-                 paste = action->text().startsWith(QCoreApplication::translate("QLineEdit", "&Paste")) ? action : paste;
-             ASSERT_NE(paste, nullptr);
-             menu->close();
-             paste->trigger();
-         }},
+        {"context menu", [](KeyField* f) { pasteFromContextMenu(f); }},
     };
     for (const auto& way : ways) {
         SCOPED_TRACE(way.way);

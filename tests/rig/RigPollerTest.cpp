@@ -46,6 +46,18 @@ protected:
         poller.beginPolling();
     }
 
+    // A Kenwood 2 asked "IF;", tested anew on the poll's own timer at that interval, its
+    // clock from 0 and nothing told before.
+    void startKenwood2OnTheTimer(int intervalMs)
+    {
+        startOver("Kenwood 2", {QStringLiteral("IF;"), {}});
+        clockMs = 0;
+        poller.beginPolling();
+        poller.setPollInterval(intervalMs, true);
+        silences.clear();
+        answeredAgain = 0;
+    }
+
     void poll(const QByteArray& reply)
     {
         poller.tmrGetData_Timer();
@@ -975,12 +987,7 @@ TEST_F(RigPolling, ARadioSwitchedOnAtAnyTimeIsFollowedWithinASecondOfItsFirstAns
             for (const qint64 onAtMs : {1000, 4000, 7000, 31000}) {
                 SCOPED_TRACE(testing::Message() << "ticks of " << rateMs << " ms, " << length
                                                 << " characters, switched on at " << onAtMs << " ms");
-                startOver("Kenwood 2", {QStringLiteral("IF;"), {}});
-                clockMs = 0;
-                poller.beginPolling();
-                poller.setPollInterval(rateMs, true);
-                silences.clear();
-                answeredAgain = 0;
+                startKenwood2OnTheTimer(rateMs);
                 qint64 firstAnswerMs = -1;
                 qint64 followedMs = -1;
                 bool answeringWithValues = true;
@@ -1024,10 +1031,7 @@ TEST_F(RigPolling, ARadioSwitchedOnAtAnyTimeIsFollowedWithinASecondOfItsFirstAns
 // silent for want of values.
 TEST_F(RigPolling, TheHurryIsBoundedEachTimeTheRadioStartsAnswering)
 {
-    startOver("Kenwood 2", {QStringLiteral("IF;"), {}});
-    clockMs = 0;
-    poller.beginPolling();
-    poller.setPollInterval(1000, true);
+    startKenwood2OnTheTimer(1000);
     const QByteArray whole = FakeRadio::informationReply(14074000, '3', '0', 37);
     const QByteArray shortened = QByteArray(whole).remove(22, 1);
     int answers = 0;
@@ -1058,12 +1062,8 @@ TEST_F(RigPolling, TheHurryIsBoundedEachTimeTheRadioStartsAnswering)
     // At the slowest rate every answer comes more than the span after the last, and the
     // radio is told silent while it goes on answering: neither is the radio starting to
     // answer. Hurried once, then asked every 10 s for the rest of the minute.
-    startOver("Kenwood 2", {QStringLiteral("IF;"), {}});
-    clockMs = 0;
-    poller.beginPolling();
-    poller.setPollInterval(5000, true);
+    startKenwood2OnTheTimer(5000);
     askedAt.clear();
-    silences.clear();
     runOnTheTimer(60000, radio(0, std::numeric_limits<qint64>::max()));
     EXPECT_FALSE(silences.empty());
     EXPECT_GE(askedBetween(0, 5000), 20) << "hurried at the start";
@@ -1135,12 +1135,7 @@ TEST_F(RigPolling, ARunOfDamagedAnswersNeverChangesAConfirmedForm)
                         SCOPED_TRACE(testing::Message()
                                      << "ticks of " << rateMs << " ms, " << length << " characters, a run of " << run
                                      << " answers " << (gained ? "gaining" : "losing") << " a digit at " << at);
-                        startOver("Kenwood 2", {QStringLiteral("IF;"), {}});
-                        clockMs = 0;
-                        poller.beginPolling();
-                        poller.setPollInterval(rateMs, true);
-                        silences.clear();
-                        answeredAgain = 0;
+                        startKenwood2OnTheTimer(rateMs);
                         const QByteArray whole = FakeRadio::informationReply(14074000, '3', '1', length);
                         const QByteArray moved = FakeRadio::informationReply(7030000, '3', '1', length);
                         QByteArray damaged = moved;
@@ -1206,10 +1201,7 @@ TEST_F(RigPolling, AFormADamagedStartTaughtGivesWayToTheRadiosOwnWithinAMoment)
                 SCOPED_TRACE(testing::Message() << "ticks of " << rateMs << " ms, " << start.length
                                                 << " characters, the first " << burst << " answers "
                                                 << (start.gained ? "gaining" : "losing") << " a digit before the mode");
-                startOver("Kenwood 2", {QStringLiteral("IF;"), {}});
-                clockMs = 0;
-                poller.beginPolling();
-                poller.setPollInterval(rateMs, true);
+                startKenwood2OnTheTimer(rateMs);
                 const QByteArray whole = FakeRadio::informationReply(14074000, '3', '0', start.length);
                 QByteArray damaged = whole;
                 if (start.gained)

@@ -13,6 +13,8 @@
 #include "platform/Colors.h"
 
 #include <QApplication>
+#include <QContextMenuEvent>
+#include <QMenu>
 #include <QTest>
 #include <gtest/gtest.h>
 
@@ -116,6 +118,23 @@ protected:
             }
             QCoreApplication::processEvents();
         }
+    }
+
+    // Opens the field's own context menu, as the right mouse button or the menu key does,
+    // and picks its Paste.
+    static void pasteFromContextMenu(QLineEdit* field)
+    {
+        QContextMenuEvent menuEvent(QContextMenuEvent::Keyboard, field->rect().center(),
+                                    field->mapToGlobal(field->rect().center()));
+        QCoreApplication::sendEvent(field, &menuEvent);
+        auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+        ASSERT_NE(menu, nullptr);
+        QAction* paste = nullptr;
+        for (QAction* action : menu->actions())
+            paste = action->text().startsWith(QCoreApplication::translate("QLineEdit", "&Paste")) ? action : paste;
+        ASSERT_NE(paste, nullptr);
+        menu->close();
+        paste->trigger();
     }
 
     static QColor background(const QLabel* label) { return label->palette().color(QPalette::Window); }
