@@ -25,6 +25,8 @@ constexpr qsizetype FieldsAt = 13;
 constexpr qsizetype ModeAt = 29;
 constexpr qsizetype VfoAt = 30;
 constexpr qsizetype UsualLength = 38;
+// The characters of its fields after the frequency, the ";" not counted.
+constexpr qsizetype UsualFields = UsualLength - FieldsAt - 1;
 // How the radio's form is learnt, the newer radios' as any other: from the last
 // RecentReplies information replies, of which AgreeingToLearn must have that form. On a
 // whole line that is the fourth reply; a line that damages one reply in four (or in five)
@@ -87,7 +89,7 @@ bool hasDigitAt(const QByteArray& fields, qsizetype at)
 // The newer radios' reply: 38 characters with the mode and VFO digits.
 bool usual(const QByteArray& fields)
 {
-    return fields.size() == UsualLength - FieldsAt - 1 && hasDigitAt(fields, ModeAt) && hasDigitAt(fields, VfoAt);
+    return fields.size() == UsualFields && hasDigitAt(fields, ModeAt) && hasDigitAt(fields, VfoAt);
 }
 
 // Two replies of one form: the same length, and a digit at the mode and the VFO in both or
@@ -124,7 +126,7 @@ void learn(InformationForm& form, const QByteArray& fields)
 // start whose answers lost a byte alike.
 bool mayTakeOver(const InformationForm& form, const QByteArray& fields)
 {
-    return fields.size() > form.fields.size() || form.fields.size() > UsualLength - FieldsAt - 1
+    return fields.size() > form.fields.size() || form.fields.size() > UsualFields
            || (!form.replaced.isEmpty() && sameForm(form.replaced, fields));
 }
 

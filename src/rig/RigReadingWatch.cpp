@@ -11,9 +11,9 @@ RigReadingWatch::RigReadingWatch(std::function<qint64()> nowMs, std::function<un
 
 int RigReadingWatch::indexOf(unsigned reading)
 {
-    Q_ASSERT_X(std::has_single_bit(reading) && reading < (1u << Readings), "RigReadingWatch",
-               "one reading at a time");
-    return std::has_single_bit(reading) && reading < (1u << Readings) ? std::countr_zero(reading) : -1;
+    const bool one = std::has_single_bit(reading) && reading < (1u << Readings);
+    Q_ASSERT_X(one, "RigReadingWatch", "one reading at a time");
+    return one ? std::countr_zero(reading) : -1;
 }
 
 void RigReadingWatch::forget()
@@ -107,24 +107,25 @@ bool RigReadingWatch::pastSpan(int index) const
     return watch.pollsUnread >= 2 && m_nowMs() - watch.lastReadMs >= SilenceMs;
 }
 
-bool RigReadingWatch::watchedPastSpan() const
+template <class Test>
+bool RigReadingWatch::anyWatched(Test test) const
 {
     const unsigned watched = m_watched();
     for (int i = 0; i < Readings; ++i) {
-        if ((watched & (1u << i)) && pastSpan(i))
+        if ((watched & (1u << i)) && test(i))
             return true;
     }
     return false;
 }
 
+bool RigReadingWatch::watchedPastSpan() const
+{
+    return anyWatched([this](int i) { return pastSpan(i); });
+}
+
 bool RigReadingWatch::watchedHeld() const
 {
-    const unsigned watched = m_watched();
-    for (int i = 0; i < Readings; ++i) {
-        if ((watched & (1u << i)) && (!m_watches[i].held || pastSpan(i)))
-            return false;
-    }
-    return true;
+    return !anyWatched([this](int i) { return !m_watches[i].held || pastSpan(i); });
 }
 
 void RigReadingWatch::becomeSilent(const QString& why)

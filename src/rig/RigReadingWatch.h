@@ -80,6 +80,9 @@ private:
     // Whether every reading the log uses has been got since the watch began, and none has
     // gone unread past the span since.
     bool watchedHeld() const;
+    // Whether the test holds for the index of any reading the log uses.
+    template <class Test>
+    bool anyWatched(Test test) const;
     bool pastSpan(int index) const;
     bool watchedPastSpan() const;
     void countUnread(unsigned readings);
