@@ -19,39 +19,38 @@ bool readFrequency(const QByteArray& reply, qsizetype at, int digits, RigReport&
 
 bool isDigit(char c) { return c >= '0' && c <= '9'; }
 
-// Where the information reply of the newer radios has its fields: the frequency's 11
-// characters from 2, the mode digit at 29, the VFO digit at 30, 38 characters in all.
+// Where the information reply has its fields: the frequency's 11 characters from 2, the
+// rest from 13, the mode digit at 29 and the VFO digit at 30 where the radio's reply
+// reaches them (38 characters in all on the newer radios).
 constexpr qsizetype FieldsAt = 13;
 constexpr qsizetype ModeAt = 29;
 constexpr qsizetype VfoAt = 30;
-constexpr qsizetype UsualLength = 38;
-// The characters of its fields after the frequency, the ";" not counted.
-constexpr qsizetype UsualFields = UsualLength - FieldsAt - 1;
-// How the radio's form is learnt, the newer radios' as any other: from the last
-// RecentReplies information replies, of which AgreeingToLearn must have that form. On a
-// whole line that is the fourth reply; a line that damages one reply in four (or in five)
-// still teaches the radio's own form by the sixth. No single reply is read before then:
-// noise adds a byte as easily as it drops one, and an older radio's reply with a byte added
-// before the mode has the newer radios' length and digits where theirs are, so that it
-// would be read with its frequency and mode slid by one place. Damage meets the figures
-// only by spoiling four replies of five alike: a byte lost anywhere in the long run of
-// digits before the mode leaves a reply one shorter whose fields are all of the same kinds,
-// so such replies agree with one another, but RF mostly damages answers in bursts of up
-// to three in a row, and a burst of three meets them only when a fourth answer so damaged
-// follows within two.
-constexpr int RecentReplies = 5;
-constexpr int AgreeingToLearn = 4;
-// A form learnt is confirmed as the radio's own once this many of its replies have been
-// read after it was learnt; from then on no run of replies of another form replaces it.
-// Four replies damaged alike at the start cannot be told from a radio's own, but a dozen
-// more of the same damage can be ruled out: by then a burst is long over, and the radio's
-// own whole replies have had their chance to take over (below). The poll asks at its
-// fastest rate until the form is confirmed, so this takes a second or two at any rate.
+// How the radio's form is confirmed from its replies, and why no reply is read before.
+// Noise adds a byte as easily as it drops one, and what it leaves can look whole: a newer
+// radio's reply that lost a byte in the long run of digits before the mode has an older
+// radio's length and fields of the same kinds (read as the radio's, it gives the VFO digit
+// for the mode), and an older radio's with a digit added there looks like a newer radio's.
+// A few replies damaged alike cannot be told from the radio's own; a dozen of one form,
+// outnumbering every other form among the last replies three to one, can be told from RF,
+// which damages answers now and then and in bursts of a few. So a form is confirmed once
+// ConfirmingReplies of the last RecentReplies information replies have it, and nothing is
+// read before. Damage in the first replies only delays the confirmation: a burst of up to
+// eleven answers damaged alike at the start, or a run of them inside the first dozen, is
+// outnumbered once the radio's own whole replies have come a dozen times. What remains:
+// damage alike that outnumbers the radio's own answers over its first dozen or so (a line
+// that damages every answer alike but the first few) is taken as the radio's form, and
+// once the line heals the radio is told silent until a new test.
+constexpr int RecentReplies = 16;
 constexpr int ConfirmingReplies = 12;
-// Replies heard while the form is learnt that count as the radio answering: those a whole
-// line takes before the form is learnt at the AgreeingToLearn-th. Beyond them, a radio
-// whose form is not yet learnt goes unread like a silent one.
-constexpr int HeardWhileLearning = AgreeingToLearn - 1;
+// A reply is on its way to confirming its form while that form already outnumbers the
+// other replies as a confirmed one must (three to one) and lacks only the count: the
+// radio answering, though nothing is read yet (on a slow line a dozen replies take longer
+// than the span after which a radio is told silent). A reply that confirms nothing (the
+// replies disagreeing) is no sign of the radio answering.
+constexpr qsizetype Outnumbering = ConfirmingReplies / (RecentReplies - ConfirmingReplies);
+// The forms heard since the learning began that are remembered, each new one a reason to
+// hurry the poll (KenwoodCodec.h): a few more than the forms a garbling line makes.
+constexpr qsizetype MostFormsHeard = 16;
 
 // The kind of a field's character: a digit, a blank or a sign; 0 for a byte no field holds.
 char kindOf(char c)
@@ -86,100 +85,56 @@ bool hasDigitAt(const QByteArray& fields, qsizetype at)
     return at - FieldsAt < fields.size() && fields[at - FieldsAt] == '9';
 }
 
-// The newer radios' reply: 38 characters with the mode and VFO digits.
-bool usual(const QByteArray& fields)
-{
-    return fields.size() == UsualFields && hasDigitAt(fields, ModeAt) && hasDigitAt(fields, VfoAt);
-}
-
 // Two replies of one form: the same length, and a digit at the mode and the VFO in both or
-// in neither.
+// in neither. Of a confirmed form, only a reply of the form is read; a field that changes
+// its kind (a blank for a digit) outside the mode and the VFO leaves the reply of it.
 bool sameForm(const QByteArray& a, const QByteArray& b)
 {
     return a.size() == b.size() && hasDigitAt(a, ModeAt) == hasDigitAt(b, ModeAt)
            && hasDigitAt(a, VfoAt) == hasDigitAt(b, VfoAt);
 }
 
-// A reply of the radio's own form: its length, and a digit at the mode and the VFO exactly
-// where the radio's own reply has one.
-bool fits(const InformationForm& form, const QByteArray& fields) { return sameForm(form.fields, fields); }
-
 // What a form is learnt for: both request texts.
 QString learntFor(const RigRequests& requests) { return requests.frequency + QLatin1Char('\n') + requests.mode; }
 
-void learn(InformationForm& form, const QByteArray& fields)
+// Whether the form of `fields` is new since the learning began; remembered if so, while
+// there is room.
+bool firstHeard(InformationForm& form, const QByteArray& fields)
 {
-    form.replaced = form.known ? form.fields : QByteArray();
-    form.fields = fields;
-    form.known = true;
-    form.confirmations = 0;
-    form.confirmed = false;
-    form.questioned = false;
-}
-
-// Whether the form of `fields` may take over from a learnt form not yet confirmed. A line
-// that drops a byte alike from every answer once the first came whole (a poor cable, a
-// converter) makes replies one shorter that agree, and that read as the radio's would give
-// the mode and the frequency slid: so a shorter form never takes over, but for the form the
-// learnt one itself took over from, and for a learnt form longer than any radio's (the
-// newer radios' 38 characters). A longer one may: the radio's own whole replies after a
-// start whose answers lost a byte alike.
-bool mayTakeOver(const InformationForm& form, const QByteArray& fields)
-{
-    return fields.size() > form.fields.size() || form.fields.size() > UsualFields
-           || (!form.replaced.isEmpty() && sameForm(form.replaced, fields));
-}
-
-// Whether the last replies agree on the form of `fields`, as they must for it to be learnt:
-// AgreeingToLearn of the last RecentReplies have it, and a shorter form only while none of
-// them has the newer radios' form. A newer radio's replies that a burst damaged alike, with
-// one whole among them, teach nothing; an older radio's, one of which gained a byte, are
-// learnt a few replies later.
-bool agreeOn(const QList<QByteArray>& recent, const QByteArray& fields)
-{
-    if (recent.count(fields) < AgreeingToLearn)
+    const auto alike = [&](const QByteArray& f) { return sameForm(f, fields); };
+    if (form.heardForms.size() >= MostFormsHeard || std::any_of(form.heardForms.begin(), form.heardForms.end(), alike))
         return false;
-    return usual(fields) || std::none_of(recent.begin(), recent.end(), [](const QByteArray& f) { return usual(f); });
+    form.heardForms.push_back(fields);
+    return true;
 }
 
-// Takes a reply's form into what is learnt of the radio's: whether the reply is of the
-// radio's form and is read, or heard while the form is still learnt or not yet confirmed
-// (nothing read from it), or damaged.
-//  - A form, the newer radios' as any other, is learnt once the last replies agree on it
-//    (agreeOn); until then nothing is read.
-//  - A form learnt but not yet confirmed gives way to another (mayTakeOver) as soon as the
-//    last replies agree on that one with none of the learnt form among them: the radio's
-//    own whole replies take over at once from a form a burst of damage taught at the
-//    start. Until then the learnt form's replies are read; while a start burst's form
-//    stands, those are the damaged ones (a newer radio's replies that lost a byte before
-//    the mode read with the mode slid), and the radio's own are heard but not read.
-//  - Once confirmed, a reply of another form is damage and sets nothing, however long the
-//    run: what the line damages alike every time (a poor cable, a converter that adds or
-//    drops a byte) would otherwise become the radio's form, and read with the mode and the
-//    frequency slid. The radio's own whole replies are read again the moment they come
-//    back. Another radio on the line is read after the next test.
-InformationReply takeForm(InformationForm& form, const QByteArray& fields)
+// Takes a reply's form into what is known of the radio's (the rule is above RecentReplies).
+// Once the form is confirmed a reply of it is read, and a reply of another form was
+// damaged and sets nothing, however long the run of them: what a line damages alike every
+// time (a poor cable, a converter that adds or drops a byte) would otherwise become the
+// radio's form and be read with the mode and the frequency slid. The radio's whole replies
+// are read again the moment they come back; another radio on the line is read after the
+// next test. Before that, the reply that confirms a form is read, and the others are on
+// their way to confirming theirs or stray.
+InformationReply takeForm(InformationForm& form, const QByteArray& fields, bool& newForm)
 {
     if (form.confirmed)
-        return fits(form, fields) ? InformationReply::Read : InformationReply::None;
+        return sameForm(form.fields, fields) ? InformationReply::Read : InformationReply::None;
+    newForm = firstHeard(form, fields);
     form.recent.push_back(fields);
     if (form.recent.size() > RecentReplies)
         form.recent.removeFirst();
-    if (form.known && fits(form, fields)) {
-        form.confirmed = ++form.confirmations >= ConfirmingReplies;
+    const qsizetype alike =
+        std::count_if(form.recent.begin(), form.recent.end(), [&](const QByteArray& f) { return sameForm(f, fields); });
+    if (alike >= ConfirmingReplies) {
+        form.fields = fields;
+        form.confirmed = true;
+        form.recent.clear();
+        form.heardForms.clear();
         return InformationReply::Read;
     }
-    if (form.known) {
-        if (!mayTakeOver(form, fields))
-            return InformationReply::Learning;
-        form.questioned = true;
-        if (std::any_of(form.recent.begin(), form.recent.end(), [&](const QByteArray& f) { return fits(form, f); }))
-            return InformationReply::Learning;
-    }
-    if (!agreeOn(form.recent, fields))
-        return InformationReply::Learning;
-    learn(form, fields);
-    return InformationReply::Read;
+    const qsizetype others = form.recent.size() - alike;
+    return alike >= Outnumbering * others ? InformationReply::Confirming : InformationReply::Stray;
 }
 
 // A reply in its own form: the marker at its start, then exactly `field` characters, then
@@ -226,8 +181,10 @@ InformationReply readKenwoodIfReply(const QByteArray& reply, const RigRequests& 
         report.learnRadioAnew();
         form.learntFor = learntFor(requests);
     }
-    const InformationReply taken = takeForm(form, *fields);
-    if (taken == InformationReply::Learning && form.heard++ < HeardWhileLearning)
+    bool newForm = false;
+    const InformationReply taken = takeForm(form, *fields, newForm);
+    report.newFormHeard = report.newFormHeard || newForm;
+    if (taken == InformationReply::Confirming)
         report.heard.frequency = true; // the radio answers, though nothing is read yet
     if (taken != InformationReply::Read)
         return taken;
@@ -251,19 +208,13 @@ bool mayBeKenwoodIfReply(const QByteArray& reply, const RigRequests& requests, c
     if (!fields)
         return false;
     const InformationForm& form = known.informationForm;
-    return form.learntFor != learntFor(requests) || !form.confirmed || fits(form, *fields);
+    return form.learntFor != learntFor(requests) || !form.confirmed || sameForm(form.fields, *fields);
 }
 
-bool learningKenwoodIfForm(const RigRequests& requests, const RigReport& known)
+bool kenwoodIfFormUnconfirmed(const RigRequests& requests, const RigReport& known)
 {
     const InformationForm& form = known.informationForm;
     return !form.confirmed || form.learntFor != learntFor(requests);
-}
-
-bool kenwoodIfFormInQuestion(const RigRequests& requests, const RigReport& known)
-{
-    const InformationForm& form = known.informationForm;
-    return form.learntFor == learntFor(requests) && form.questioned && !form.confirmed;
 }
 
 bool asksModeReply(const RigRequests& requests)

@@ -20,40 +20,33 @@
 // Numbers may come padded with leading blanks in place of zeros.
 //
 // The information reply has no one length: each radio answers it at its own, which is
-// learnt from the replies (RigReport's InformationForm). A reply is read once four of the
-// last five information replies have its form, the newer radios' 38 characters as any
-// other: no single reply is read before the replies agree, as noise adds a byte as easily
-// as it drops one (an older radio's 37 characters with a digit added before the mode look
-// like the newer radios' reply, the frequency and mode slid by one place). A line damaging
-// one answer in four still teaches the radio's form, while damage, which comes in bursts of
-// up to three, teaches nothing. Agreement learns a form, confirmation keeps it:
-//  - A form learnt is confirmed by a dozen of its replies read after it. From then on a
-//    reply of another form was damaged and sets nothing, and no run of them, however long,
-//    replaces the radio's own; its whole replies are read again the moment they come back.
-//  - Four answers damaged alike at the very start cannot be told from a radio's own: the
-//    form they teach is read (the mode slid) until the radio's own whole replies agree as
-//    they would to be learnt, with none of the learnt form among them, and take over. The
-//    poll asks at its fastest rate until the form is confirmed, and again when a reply of
-//    another form puts it in question, so that takes a second or so at any rate. Only a
-//    longer form takes over, or the one the learnt form itself replaced: a line that drops
-//    a byte from every answer once the first came whole would otherwise teach its damage,
-//    so an older radio whose first four answers each gained a digit keeps the newer
-//    radios' form until a new test.
-// The first three replies heard while the form is learnt count as the radio answering (a
-// whole line learns at the fourth); beyond them a radio whose form is not learnt counts as
-// unread, and the poll tells it silent.
-// Other requests, another radio type, a new test and a port opened again learn the form
-// anew (and forget the VFO).
+// learnt from the replies (RigReport's InformationForm). Nothing of a reply is read until
+// the radio's replies have confirmed their form: a dozen of the last sixteen information
+// replies of one form (KenwoodCodec.cpp says why). Noise adds a byte as easily as it drops
+// one, and an older radio's 37 characters with a digit added before the mode look like the
+// newer radios' reply, the frequency and mode slid by one place; a few replies damaged
+// alike cannot be told from the radio's own, a dozen can. Damage in the first replies only
+// delays the confirmation. Once confirmed the form is kept: a reply of another form was
+// damaged and sets nothing, however long the run of them, and the radio's whole replies
+// are read again the moment they come back. Other requests, another radio type, a new test
+// and a port opened again learn the form anew (and forget the VFO).
+// Until then a reply is on its way to confirming its form (its form already outnumbers the
+// others three to one: the radio answering, though nothing is read) or stray (no sign of
+// the radio answering: the poll tells it silent once the span passes with nothing else).
+// What remains: damage alike that outnumbers the radio's own answers over its first dozen
+// or so is taken as its form, and once the line heals the radio is told silent until a new
+// test.
 
 #include "rig/RigReport.h"
 
 #include <QByteArray>
 #include <optional>
 
-// What an information reply came to: nothing (damaged, or no information reply), heard from
-// the radio while its form is still being learnt or confirmed (nothing read from it), or
-// read.
-enum class InformationReply { None, Learning, Read };
+// What an information reply came to, while the radio's form is unconfirmed or after: nothing
+// (damaged, or no information reply, or of another form than the one confirmed); an answer
+// of the radio from which nothing is read, stray or on its way to confirming its form (the
+// radio answering); or read.
+enum class InformationReply { None, Stray, Confirming, Read };
 
 // "FA" (the first two characters of the frequency request), 11 digits, ";". A frequency
 // request that begins with "IF" is answered by the information reply, read as
@@ -74,11 +67,8 @@ bool parseKenwoodIfReply(const QByteArray& reply, const RigRequests& requests, R
 // Whether a reply is an information reply that may be whole by what is known of the
 // radio's form: of that form once it is confirmed, of any length before. Learns nothing.
 bool mayBeKenwoodIfReply(const QByteArray& reply, const RigRequests& requests, const RigReport& known);
-// Whether the form of the information reply is still to be learnt, or confirmed, for these
-// requests.
-bool learningKenwoodIfForm(const RigRequests& requests, const RigReport& known);
-// Whether a reply of another form came since the form was learnt, before it was confirmed.
-bool kenwoodIfFormInQuestion(const RigRequests& requests, const RigReport& known);
+// Whether the form of the information reply is still to be confirmed for these requests.
+bool kenwoodIfFormUnconfirmed(const RigRequests& requests, const RigReport& known);
 // Whether the frequency request asks for the information reply ("IF;").
 bool asksInformation(const RigRequests& requests);
 // Whether a request asks for the mode reply ("MD;").

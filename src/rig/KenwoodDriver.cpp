@@ -29,13 +29,9 @@ protected:
 // replies (KenwoodCodec); asked anything else, a radio is read by no form.
 class InformationFormDriver : public SemicolonDriver {
 public:
-    bool learnsForm(const RigRequests& r, const RigReport& known) const override
+    bool formUnconfirmed(const RigRequests& r, const RigReport& known) const override
     {
-        return asksInformation(r) && learningKenwoodIfForm(r, known);
-    }
-    bool formInQuestion(const RigRequests& r, const RigReport& known) const override
-    {
-        return asksInformation(r) && kenwoodIfFormInQuestion(r, known);
+        return asksInformation(r) && kenwoodIfFormUnconfirmed(r, known);
     }
 };
 
@@ -55,7 +51,7 @@ public:
 protected:
     // The information reply, when the frequency request asks for it, gives the frequency and
     // the VFO; its mode only when no mode reply is asked, which otherwise alone decides it.
-    // One heard while the radio's form is still learnt is the radio answering.
+    // One of a form not yet confirmed is the radio answering, though nothing is read.
     bool decodeLine(const QByteArray& line, const RigRequests& r, RigReport& report) const override
     {
         if (asksInformation(r))
@@ -99,7 +95,7 @@ public:
     }
 
 protected:
-    // A reply heard while the radio's form is still learnt is the radio answering.
+    // A reply of a form not yet confirmed is the radio answering, though nothing is read.
     bool decodeLine(const QByteArray& line, const RigRequests& r, RigReport& report) const override
     {
         return readKenwoodIfReply(line, r, report) != InformationReply::None;

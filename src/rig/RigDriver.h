@@ -73,13 +73,9 @@ public:
     // the tick flipped it): the readings its replies must give for the radio to count as
     // answering. None for a type that reads nothing of a reply, which any reply answers.
     virtual RigReadings readingsAsked(const RigRequests& /*requests*/, quint8 /*toggle*/) const { return {}; }
-    // Whether the form of the radio's replies is still being learnt from the replies
-    // themselves, or confirmed (nothing is read of them until it is learnt, and until it is
-    // confirmed the radio's replies may still teach another).
-    virtual bool learnsForm(const RigRequests& /*requests*/, const RigReport& /*known*/) const { return false; }
-    // Whether, while it is not yet confirmed, a reply of another form than the one learnt
-    // came: the radio's own may be about to take over.
-    virtual bool formInQuestion(const RigRequests& /*requests*/, const RigReport& /*known*/) const { return false; }
+    // Whether the form of the radio's replies, learnt from the replies themselves, is still
+    // to be confirmed: nothing is read of them until it is.
+    virtual bool formUnconfirmed(const RigRequests& /*requests*/, const RigReport& /*known*/) const { return false; }
 
     // The bytes one send tick puts out, empty when there is nothing to send. Types that
     // ask frequency and mode in turn read and flip the toggle (0 asks the frequency).
@@ -133,7 +129,7 @@ public:
     // Reads the whole replies of one read tick; the toggle as the send tick left it (1: the
     // frequency was asked). Writes only what a reply in its whole form holds (a damaged
     // reply changes nothing), and says whether any such reply held an answer of the radio
-    // (one in a form still being learnt too, or a refusal of a query it cannot take: the
+    // (one of a form not yet confirmed too, or a refusal of a query it cannot take: the
     // radio answers, though nothing is read).
     // What the replies teach of the radio's own forms is kept in the report too.
     virtual bool decode(const QByteArray& reply, const RigRequests& requests, quint8 toggle,
@@ -260,7 +256,7 @@ public:
 
 protected:
     // Reads one line (through its terminator) in its whole form; false for anything else.
-    // True also for a line that is the radio answering in a form still being learnt, from
+    // True also for a line that is the radio answering in a form not yet confirmed, from
     // which nothing is read yet.
     virtual bool decodeLine(const QByteArray& line, const RigRequests& requests, RigReport& report) const = 0;
     // Whether a line (through its terminator) may be whole by what is known of the radio,

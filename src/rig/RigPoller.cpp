@@ -22,16 +22,6 @@ constexpr qint64 ReopenEveryMs = 3000;
 // block) and the radio's own delay before it answers.
 constexpr qint64 LongestAnswerBytes = 80;
 constexpr qint64 RadioDelayMs = 250;
-// While the form of the radio's replies is learnt, the timer ticks at the fastest poll
-// rate, for this long at the most after the learning began and after the radio starts
-// answering: a radio is followed within about half a second of its first answer at any
-// rate, and one whose form is never learnt is asked at the rate chosen after that.
-constexpr int FastestTickMs = 50;
-constexpr qint64 HurryMs = 5000;
-// A reply after this many polls' time without one (at the rate chosen) is the radio
-// starting to answer, as is one after a silence told (at least the span without one).
-constexpr int PollsForAStart = 3;
-
 const QString FrequencyError = QStringLiteral("Error Changing Frequency");
 const QString ModeError = QStringLiteral("Error Changing Mode");
 
@@ -50,10 +40,11 @@ RigTiming RigTiming::real()
 RigPoller::RigPoller(SerialPort& port, RigTiming timing)
     : m_port(port), m_timing(std::move(timing)), m_driver(rigDriverFor(QString())),
       m_watch(m_timing.nowMs, [this] { return readingsUsed(); },
-              [this] { return QStringLiteral("No Response from the radio on COM%1").arg(m_port.comNumber()); })
+              [this] { return QStringLiteral("No Response from the radio on COM%1").arg(m_port.comNumber()); }),
+      m_pace(tmrGetData, m_timing.nowMs)
 {
     m_watch.toldSilent = [this](const QString& why) {
-        m_toldSinceHeard = true;
+        m_pace.toldSilent();
         if (radioSilent)
             radioSilent(why);
     };
@@ -65,12 +56,14 @@ RigPoller::RigPoller(SerialPort& port, RigTiming timing)
         if (frequencyTakenBack)
             frequencyTakenBack();
     };
-    tmrGetData.setInterval(1000);
+    m_pace.choose(1000, false);
     connect(&tmrGetData, &QTimer::timeout, this, &RigPoller::tmrGetData_Timer);
     m_port.onFailed = [this](const QString& reason) { portFailed(reason); };
     m_port.onReadyRead = [this] {
-        if (tmrGetData.isActive())
-            readArrived();
+        if (!tmrGetData.isActive())
+            return;
+        readArrived();
+        askAgainIfHurried();
     };
 }
 
@@ -128,75 +121,29 @@ void RigPoller::tmrGetData_Timer()
     else
         readPhase();
     m_lineBusy = false;
-    paceLearning();
+    pace();
 }
 
-void RigPoller::setPollInterval(int ms, bool hurryWhileLearning)
-{
-    m_hurryWhileLearning = hurryWhileLearning;
-    if (m_hurrying && !hurryWhileLearning)
-        m_hurrying = false;
-    if (m_hurrying)
-        m_chosenIntervalMs = ms;
-    else
-        tmrGetData.setInterval(ms);
-}
+void RigPoller::setPollInterval(int ms, bool mayHurry) { m_pace.choose(ms, mayHurry); }
 
-// A radio whose form is learnt from its replies (KenwoodCodec) is read only once four of
-// them agree, and the form is kept against damage only once a dozen more confirm it: at the
-// rate chosen that would take sixteen polls, over 2 minutes at the slowest. So the poll asks
-// at its fastest rate meanwhile, each request still waiting for the answer to the last: for
-// HurryMs at the most from when the learning began (a start, a test, a port opened again,
-// other requests), from the radio starting to answer, and from a reply of another form
-// putting a form not yet confirmed in question, so that a radio switched on at any time is
-// followed within a moment of its first answer, and its own whole replies take over within
-// a moment from a form a damaged start taught. A radio whose replies never agree is
-// hurried no longer than that each time.
-void RigPoller::paceLearning()
+void RigPoller::pace() { m_pace.follow(m_driver->usesPort() && m_driver->formUnconfirmed(requests, report)); }
+
+// A dozen replies confirm the radio's form: asked only at the ticks, each a tick or two after
+// the answer before, they would take a few tenths of a second more than the line needs.
+void RigPoller::askAgainIfHurried()
 {
-    const bool learning = m_driver->usesPort() && m_driver->learnsForm(requests, report);
-    const bool questioned = learning && m_driver->formInQuestion(requests, report);
-    if ((learning && !m_learning) || (questioned && !m_questioned))
-        m_hurryUntilMs = m_timing.nowMs() + HurryMs;
-    m_learning = learning;
-    m_questioned = questioned;
-    if (!m_hurryWhileLearning && !m_hurrying)
+    if (!m_pace.hurrying() || RigPollPhase != 1 || m_awaiting || !m_answered || m_tuning > 0)
         return;
-    const bool hurry = m_hurryWhileLearning && learning && m_timing.nowMs() < m_hurryUntilMs;
-    if (hurry == m_hurrying)
-        return;
-    m_hurrying = hurry;
-    if (hurry) {
-        m_chosenIntervalMs = tmrGetData.interval();
-        if (m_chosenIntervalMs > FastestTickMs)
-            tmrGetData.setInterval(FastestTickMs);
-    } else {
-        tmrGetData.setInterval(m_chosenIntervalMs);
-    }
-}
-
-// The radio starts answering with its first reply, with its first after a silence told (a
-// span without an answer), or with one after a gap well longer than the poll's own: at the
-// slowest rate every answer comes more than the span after the last, and is no start, nor
-// is a reply of a radio told silent while it still answered (its replies never agreeing).
-void RigPoller::radioHeard()
-{
-    const qint64 now = m_timing.nowMs();
-    const qint64 gapMs = now - m_lastHeardMs;
-    const bool starts = m_lastHeardMs < 0 || gapMs >= qint64(PollsForAStart) * 2 * pollInterval()
-                        || (m_toldSinceHeard && gapMs >= RigReadingWatch::SilenceMs);
-    m_lastHeardMs = now;
-    m_toldSinceHeard = false;
-    if (starts)
-        m_hurryUntilMs = now + HurryMs;
+    RigPollPhase = 0; // answered: nothing left for the read tick
+    sendPhase();
+    if (RigPollPhase == 1)
+        tmrGetData.start(); // the next tick a whole interval after this request
 }
 
 void RigPoller::learnRadioAnew()
 {
     report.learnRadioAnew();
-    m_learning = false; // the learning begins again at the next look
-    m_questioned = false;
-    m_lastHeardMs = -1; // and hurries from the radio's first answer
+    m_pace.learnAnew();
 }
 
 void RigPoller::sendPhase()
@@ -326,6 +273,7 @@ void RigPoller::takeReply(const QByteArray& reply)
 {
     report.read = {};
     report.heard = {};
+    report.newFormHeard = false;
     const bool answered = m_driver->decode(reply, requests, RigRequestToggle, report);
     const RigReadings read = report.read;
     const bool port = m_driver->usesPort();
@@ -333,10 +281,10 @@ void RigPoller::takeReply(const QByteArray& reply)
         m_driver->takeAnswers(reply, answered, requests, report, m_due);
         if (answered) {
             m_answered = true;
-            radioHeard();
+            m_pace.answered(report.newFormHeard);
         }
         m_watch.replied(bitsOf(report.heard) | bitsOf(read) | (answered ? Watch::AnyAnswer : 0u), bitsOf(read));
-        paceLearning(); // a form learnt, confirmed or put in question
+        pace(); // a form confirmed, or the radio starting to answer
         // A request of several commands is answered by its last reply, not its first, and
         // only by the replies it asked for: the line is free for the next request only then.
         if (m_answered && m_due.done())

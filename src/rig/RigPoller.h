@@ -19,14 +19,14 @@
 // poll goes on and reopens a failed port now and then. Every reply hands the log each
 // reading that is current; the log keeps the frequency for every contact until it is
 // taken back, as it goes unread past the span, the radio is told silent, the port fails
-// or the poll stops. While the form of the radio's replies is learnt or confirmed the poll
-// asks at its fastest rate, for a few seconds at the most after a start, a test, a reopened
-// port or other requests, after the radio starts answering (its first answer following a
-// silence), and after a reply of another form puts a form not yet confirmed in question.
+// or the poll stops. While the form of the radio's replies is unconfirmed the poll asks at
+// its fastest rate, each request as soon as the last is answered (RigPollPace says for how
+// long).
 // ChangeFrequency and ChangeMode tune the radio with polling held off, paced by fixed
 // pauses and drain waits.
 
 #include "rig/RigBandPlan.h"
+#include "rig/RigPollPace.h"
 #include "rig/RigReadingWatch.h"
 #include "rig/RigTypes.h"
 #include "rig/RigReport.h"
@@ -101,10 +101,11 @@ public:
     void takeBackFrequencyUnlessInUse();
     void takeBackFrequency();
 
-    // The poll's interval as chosen; while the form of the radio's replies is learnt the
-    // timer may run faster (`hurryWhileLearning`: the ticks are the timer's, not a test's).
-    void setPollInterval(int ms, bool hurryWhileLearning);
-    int pollInterval() const { return m_hurrying ? m_chosenIntervalMs : tmrGetData.interval(); }
+    // The poll's interval as chosen; while the form of the radio's replies is unconfirmed
+    // the timer may run faster (`mayHurry`: the ticks are the timer's, not a test's).
+    void setPollInterval(int ms, bool mayHurry);
+    int pollInterval() const { return m_pace.chosenInterval(); }
+    bool hurrying() const { return m_pace.hurrying(); }
 
     // A new test of the radio: nothing kept from an earlier one, the radio not yet silent.
     void beginPolling();
@@ -160,12 +161,10 @@ private:
     unsigned readingsUsed() const;
     // What is learnt of the radio's replies is forgotten: another radio may answer now.
     void learnRadioAnew();
-    // The poll asks at its fastest rate while the radio's form is learnt, for a while after
-    // the learning began and after the radio starts answering.
-    void paceLearning();
-    // A reply heard from the radio: one after a silence (or the first) lets the learning
-    // hurry again.
-    void radioHeard();
+    // The pace follows whether the radio's form is still unconfirmed.
+    void pace();
+    // While the poll hurries, the next request goes as soon as the last one is answered.
+    void askAgainIfHurried();
     void portFailed(const QString& reason);
     bool sendToRadio(const QByteArray& bytes, QString* error);
     bool tuneMode(float frequency, QString& mode, const QString& errorTitle);
@@ -190,14 +189,7 @@ private:
     int m_tuning = 0;
     bool m_ended = false;
     RigReadingWatch m_watch;
-    bool m_learning = false;     // the radio's form was being learnt (or confirmed) at the last look
-    bool m_questioned = false;   // and a reply of another form had put it in question
-    qint64 m_hurryUntilMs = -1;  // the poll may ask at its fastest rate until then
-    qint64 m_lastHeardMs = -1;   // the radio's last reply, -1 before the first
-    bool m_toldSinceHeard = false; // the radio was told silent since that reply
-    bool m_hurrying = false;     // the timer runs at the fastest rate meanwhile
-    bool m_hurryWhileLearning = false;
-    int m_chosenIntervalMs = 1000;
+    RigPollPace m_pace;
     QString m_portFailure; // why the port failed, until it opens again
     qint64 m_lastReopenMs = 0;
 };

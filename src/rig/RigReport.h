@@ -7,26 +7,19 @@
 
 // How the radio lays out its information reply ("IF"), learnt from the replies themselves
 // (KenwoodCodec): the radios of the Kenwood protocol answer it at lengths of their own, and
-// a reply of another length than the radio's is one the line damaged.
+// a reply of another form than the radio's is one the line damaged. Nothing of a reply is
+// read until the radio's replies have confirmed their form.
 struct InformationForm {
-    // The radio's own form: the fields after the frequency, each character as its kind
-    // ('9' a digit, ' ' a blank, '+' a sign); `known` once learnt.
+    // The radio's own form once its replies confirmed it: the fields after the frequency,
+    // each character as its kind ('9' a digit, ' ' a blank, '+' a sign).
     QByteArray fields;
-    bool known = false;
-    // Replies of the form read since it was learnt; `confirmed` once enough of them came
-    // that it is the radio's own and no other form replaces it.
-    int confirmations = 0;
     bool confirmed = false;
-    // A reply of another form came since the form was learnt, before it was confirmed: the
-    // form is in question until the radio's replies settle it.
-    bool questioned = false;
-    // The form the learnt one took over from; empty for one learnt from the first replies.
-    QByteArray replaced;
-    // The forms of the last few information replies, the newest last, whichever form they
-    // had: what a form is learnt from, and what may take over from one not yet confirmed.
+    // While the form is unconfirmed: the forms of the last information replies, the newest
+    // last, whichever form they had (what confirms one), and the forms heard since the
+    // learning began, a few at the most (a form new to the line may be the radio's own,
+    // answering whole at last).
     QList<QByteArray> recent;
-    // Replies heard while the form was still learnt.
-    int heard = 0;
+    QList<QByteArray> heardForms;
     // The requests the form was learnt for; other requests learn it anew.
     QString learntFor;
 };
@@ -47,10 +40,12 @@ struct RigReport {
     quint8 kenwoodVfoCode = 10; // VFO digit of the last complete "IF" reply; 1 is VFO B
     InformationForm informationForm;
     // What the replies of the last decode read (the poll clears it before each), and what
-    // they gave no value for but showed the radio answering: a reply heard while the form
-    // of the information reply is still learnt.
+    // they gave no value for but showed the radio answering: a reply on its way to
+    // confirming the form of the information reply. `newFormHeard`: one of them was an
+    // information reply of a form not heard since the learning began.
     RigReadings read;
     RigReadings heard;
+    bool newFormHeard = false;
 
     // Each decoder writes what a whole reply held through these.
     void readFrequency(float mhz)

@@ -145,9 +145,7 @@ TEST(KenwoodCodec, TheFrequencyMarkerFollowsTheRequest)
 }
 
 const RigRequests kenwood2{QStringLiteral("IF;"), {}};
-// Replies of one form that teach the radio's form, and the replies of it read after that
-// which confirm it.
-constexpr int Agreeing = 4;
+// Replies of one form that confirm the radio's form, the last of them the first read.
 constexpr int Confirming = 12;
 
 // Reads the replies in turn into the report; whether each was read.
@@ -170,8 +168,8 @@ std::vector<T> then(std::vector<T> first, const std::type_identity_t<std::vector
     return first;
 }
 
-// Each radio answers "IF;" at its own length, which is read once four replies agree with
-// it, the newer radios' 38 characters as any other. The frequency always, the mode and the
+// Each radio answers "IF;" at its own length, which is read once a dozen replies have
+// confirmed it, the newer radios' 38 characters as any other. The frequency always, the mode and the
 // VFO where the reply reaches offsets 29 and 30.
 TEST(KenwoodCodec, TheInformationReplyIsReadAtTheRadiosOwnLength)
 {
@@ -185,9 +183,9 @@ TEST(KenwoodCodec, TheInformationReplyIsReadAtTheRadiosOwnLength)
         const QByteArray reply = FakeRadio::informationReply(14074000, '3', '1', row.length);
         ASSERT_EQ(reply.size(), row.length);
         RigReport report = earlier();
-        std::vector<bool> read(Agreeing, false);
+        std::vector<bool> read(Confirming, false);
         read.back() = true;
-        EXPECT_EQ(readInTurn(times(reply, Agreeing), report), read);
+        EXPECT_EQ(readInTurn(times(reply, Confirming), report), read);
         EXPECT_FLOAT_EQ(report.frequency, 14.074f);
         EXPECT_EQ(report.mode, QLatin1String(row.mode));
         EXPECT_EQ(report.kenwoodVfoCode, row.vfo);
@@ -212,12 +210,12 @@ TEST(KenwoodCodec, TheModeIsReadAsTheRadioNamesIt)
         const char* mode = digit == '3' || digit == '7' ? "CW" : "PH";
         const QByteArray information = FakeRadio::informationReply(14074000, digit, '1');
         RigReport two = earlier();
-        for (int i = 0; i < Agreeing; ++i)
+        for (int i = 0; i < Confirming; ++i)
             EXPECT_TRUE(kenwoodTwo->decode(information, kenwood2, 0, two));
         EXPECT_EQ(two.mode, QLatin1String(mode)) << "Kenwood 2";
 
         RigReport one = earlier();
-        for (int i = 0; i < Agreeing; ++i)
+        for (int i = 0; i < Confirming; ++i)
             EXPECT_TRUE(kenwood->decode(information, informationAndMode, 0, one));
         EXPECT_EQ(one.mode, "XX") << "the information reply leaves the mode to the mode reply";
         EXPECT_EQ(one.kenwoodVfoCode, 1);
@@ -231,7 +229,7 @@ TEST(KenwoodCodec, TheModeIsReadAsTheRadioNamesIt)
     }
     // Asked the information reply alone, the Kenwood reads its mode from it.
     RigReport alone = earlier();
-    for (int i = 0; i < Agreeing; ++i)
+    for (int i = 0; i < Confirming; ++i)
         EXPECT_TRUE(kenwood->decode(FakeRadio::informationReply(14074000, '7', '1'),
                                     {QStringLiteral("IF;"), QString()}, 0, alone));
     EXPECT_EQ(alone.mode, "CW");
@@ -276,7 +274,7 @@ TEST(KenwoodCodec, AnInformationReplyOfAnotherFormChangesNothing)
     for (const auto& row : rows) {
         SCOPED_TRACE(row.name);
         RigReport report;
-        readInTurn(times(row.radio, Agreeing + Confirming), report);
+        readInTurn(times(row.radio, Confirming), report);
         report.frequency = 3.5f;
         report.mode = QStringLiteral("XX");
         report.kenwoodVfoCode = 10;
@@ -289,22 +287,17 @@ TEST(KenwoodCodec, AnInformationReplyOfAnotherFormChangesNothing)
     }
 }
 
-// The form is learnt from replies that agree, and kept once confirmed. A byte lost anywhere
-// in the run of digits before the mode (offsets 19 to 28 of a 38-character reply) leaves
-// replies of 37 characters whose fields are all of the same kinds: damaged alike, they
-// agree with one another, and read as the radio's they would give the VFO digit for the
-// mode and the next field for the VFO. And a byte added before the mode of an older radio's
-// reply makes one that looks like the newer radios'. So a form, theirs too, is taken only
-// once four of the last five replies have it: one more than the longest burst of RF on the
-// damaged-line test's line (three answers, each of which may lose such a byte), and few
-// enough that a line damaging one answer in four still teaches the radio's own; a shorter
-// form only while none of the five has the newer radios' form. A form learnt gives way,
-// until a dozen of its replies confirm it, to a longer one (or back to the one it took over
-// from) whose replies agree with none of the learnt form among them, so that the radio's
-// own replies take over from a form a damaged start taught; a shorter one never, as a line
-// that drops a byte from every answer once the first came whole would teach its damage.
-// Once confirmed, a form is replaced by no run of other replies, however long.
-TEST(KenwoodCodec, TheRadiosFormIsLearntFromRepliesThatAgreeAndKeptOnceConfirmed)
+// Nothing is read until a dozen of the last sixteen replies have one form; from then on the
+// form is kept. A byte lost anywhere in the run of digits before the mode (offsets 19 to 28
+// of a 38-character reply) leaves replies of 37 characters whose fields are all of the same
+// kinds, an older radio's form: read as the radio's, they would give the VFO digit for the
+// mode. And a byte added before the mode of an older radio's reply makes one that looks like
+// the newer radios'. So damage in the first replies, at the start or inside the first dozen,
+// only delays the confirmation, up to eleven answers of it alike: the radio's own form is
+// confirmed by a dozen of its whole replies among the last sixteen. Damage alike that
+// outnumbers them is taken as the radio's form (the remainder no rule can tell from an
+// older radio's own whose first answers gained a digit).
+TEST(KenwoodCodec, TheRadiosFormIsConfirmedByADozenOfItsRepliesAndKept)
 {
     const QByteArray usual = FakeRadio::informationReply(14074000, '3', '1');
     const auto lostAt = [&](qsizetype at) { return QByteArray(usual).remove(at, 1); };
@@ -316,61 +309,59 @@ TEST(KenwoodCodec, TheRadiosFormIsLearntFromRepliesThatAgreeAndKeptOnceConfirmed
     const QByteArray reply29 = FakeRadio::informationReply(14074000, '3', '1', 29);
     const auto none = [](int n) { return std::vector<bool>(size_t(n), false); };
     const auto all = [](int n) { return std::vector<bool>(size_t(n), true); };
-    const std::vector<bool> learnt = then(none(Agreeing - 1), {true});
+    const std::vector<bool> confirmed = then(none(Confirming - 1), {true});
+    // `own`: the form the radio's replies confirmed; 0 where it is the damage's.
     const struct {
         const char* name;
         std::vector<QByteArray> replies;
         std::vector<bool> read;
+        qsizetype own;
     } rows[] = {
-        {"a newer radio's first reply lost a byte", then(times(lostByte, 1), then(times(usual, 4), {lostByte, usual})),
-         {false, false, false, false, true, false, true}},
-        {"its first two and then every second lost a byte before the mode, each elsewhere: the replies never "
-         "agree",
-         {lostAt(19), lostAt(28), usual, lostAt(24), usual, lostAt(21), usual, lostAt(27), usual}, none(9)},
-        {"its first three lost a byte before the mode, and a fourth with one whole among them",
-         then(times(lostByte, 3), {usual, lostByte, usual, usual, usual}),
-         {false, false, false, false, false, false, false, true}},
-        {"a start burst of four teaches the damaged form; the whole replies take over once five agree",
-         then(times(lostByte, Agreeing), times(usual, 8)), then(learnt, then(none(4), all(4)))},
-        {"a start burst of nine, then whole", then(times(lostByte, 9), times(usual, 6)),
-         then(learnt, then(all(5), then(none(4), all(2))))},
-        {"a newer radio's start burst that gained a digit: no radio answers longer, the whole replies take over",
-         then(times(addedByte, Agreeing), times(usual, 6)), then(learnt, then(none(4), all(2)))},
-        {"one reply in four lost a byte, from the first",
-         {lostByte, usual, usual, usual, lostByte, usual, usual, usual, lostByte, usual},
-         {false, false, false, false, false, true, true, true, false, true}},
-        {"an older radio's first reply gained a digit before the mode, the newer radios' form: never read",
-         then(times(added37, 1), times(reply37, 7)), then(none(5), all(3))},
-        {"an older radio's first four gained a digit alike: the newer radios' form, which no shorter one replaces",
-         then(times(added37, Agreeing), times(reply37, 8)), then(learnt, none(8))},
-        {"an older radio's reply in four lost a byte, from the first",
-         {lost37, reply37, reply37, reply37, lost37, reply37, reply37, reply37, lost37, reply37},
-         {false, false, false, false, false, true, true, true, false, true}},
-        {"an older radio's reply with a byte added before the mode",
-         then(times(reply37, Agreeing), {added37, reply37, reply37, added37, reply37}),
-         then(learnt, {false, true, true, false, true})},
-        {"an older radio not yet confirmed, a run of five that gained a digit, then whole: its own form back",
-         then(times(reply37, Agreeing), then(times(added37, 5), times(reply37, 6))),
-         then(learnt, then(none(4), then(all(1), then(none(4), all(2)))))},
+        {"read from the twelfth, as every form", times(usual, 14), then(confirmed, all(2)), 38},
+        {"an older radio's, from the twelfth", times(reply37, 13), then(confirmed, all(1)), 37},
+        {"a newer radio's first reply lost a byte", then(times(lostByte, 1), times(usual, 13)),
+         then(none(1), then(confirmed, all(1))), 38},
+        {"a start burst of four that lost a byte: the twelfth whole reply",
+         then(times(lostByte, 4), times(usual, 13)), then(none(4), then(confirmed, all(1))), 38},
+        {"a start burst of eleven", then(times(lostByte, 11), times(usual, 13)), then(none(11), then(confirmed, all(1))),
+         38},
+        {"a newer radio's start burst that gained a digit", then(times(addedByte, 6), times(usual, 12)),
+         then(none(6), confirmed), 38},
+        {"an older radio's first four gained a digit, the newer radios' form", then(times(added37, 4), times(reply37, 13)),
+         then(none(4), then(confirmed, all(1))), 37},
+        {"a run of seven inside the stretch, from the fifth: a dozen whole after it",
+         then(times(usual, 4), then(times(lostByte, 7), times(usual, 13))),
+         then(none(11), then(confirmed, all(1))), 38},
+        {"a run of eleven from the second", then(times(usual, 1), then(times(lostByte, 11), times(usual, 12))),
+         then(none(12), confirmed), 38},
+        {"an older radio's run of five that gained a digit, from the twelfth answer: nothing read of it",
+         then(times(reply37, 11), then(times(added37, 5), times(reply37, 12))), then(none(16), confirmed), 37},
+        {"one reply in four lost a byte, from the first: the twelfth whole among the last sixteen",
+         [&] {
+             std::vector<QByteArray> r;
+             for (int n = 0; n < 18; ++n)
+                 r.push_back(n % 4 == 0 ? lost37 : reply37);
+             return r;
+         }(),
+         then(none(15), {true, false, true}), 37},
+        {"two forms that never outnumber one another", [&] {
+             std::vector<QByteArray> r;
+             for (int n = 0; n < 40; ++n)
+                 r.push_back(n % 3 == 0 ? reply29 : reply37);
+             return r;
+         }(), none(40), 0},
         {"a line that damages every reply after the radio's own, however long",
-         then(times(usual, Agreeing), then(times(lostByte, 60), {usual})), then(learnt, then(none(60), {true}))},
-        {"an older radio's every reply after its own losing a byte, however long",
-         then(times(reply37, Agreeing), then(times(lost37, 60), {reply37})), then(learnt, then(none(60), {true}))},
-        {"another radio's shorter form after the radio's own, however long",
-         then(times(usual, Agreeing), times(reply37, 60)), then(learnt, none(60))},
-        {"two forms that do not agree", {reply37, reply29, reply37, reply29, reply37, reply37, reply37},
-         {false, false, false, false, false, false, true}},
-        {"a longer form takes over from a short one not yet confirmed once five agree",
-         then(times(reply29, Agreeing), times(reply37, 10)), then(learnt, then(none(4), all(6)))},
-        {"the newer radios' form takes over after five in a row, none of the learnt form among them",
-         then(then(times(reply29, Agreeing), {usual, reply29}), times(usual, 8)),
-         then(then(learnt, {false, true}), then(none(4), all(4)))},
-        {"a confirmed form: no longer form takes over, however long",
-         then(times(reply29, Agreeing + Confirming), then(times(usual, 60), {reply29})),
-         then(learnt, then(all(Confirming), then(none(60), {true})))},
-        {"once the newer radios' form is known, a short one never", then(times(usual, Agreeing), times(reply29, 10)),
-         then(learnt, none(10))},
-        {"read from the fourth, as every form", times(usual, 6), then(learnt, all(2))},
+         then(times(usual, Confirming), then(times(lostByte, 60), {usual})), then(confirmed, then(none(60), {true})),
+         38},
+        {"another radio's shorter form after the radio's own, however long", then(times(usual, Confirming), times(reply29, 60)),
+         then(confirmed, none(60)), 38},
+        {"a confirmed short form: no longer one takes over, however long",
+         then(times(reply29, Confirming), then(times(usual, 60), {reply29})), then(confirmed, then(none(60), {true})),
+         29},
+        {"the remainder: twelve damaged alike at the start are taken as the radio's form",
+         then(times(lostByte, 12), times(usual, 20)), then(confirmed, none(20)), 0},
+        {"the remainder: every answer damaged alike once four came whole",
+         then(times(usual, 4), times(lostByte, 20)), then(none(15), all(9)), 0},
     };
     for (const auto& row : rows) {
         SCOPED_TRACE(row.name);
@@ -384,37 +375,79 @@ TEST(KenwoodCodec, TheRadiosFormIsLearntFromRepliesThatAgreeAndKeptOnceConfirmed
                 vfos.push_back(report.kenwoodVfoCode);
         }
         EXPECT_EQ(read, row.read);
-        if (!vfos.empty() && (row.replies.front() == usual || row.replies.front().size() == 37)) {
-            EXPECT_EQ(vfos.back(), 1) << "VFO B, as the radio's own reply says";
+        if (row.own > 0) {
+            EXPECT_TRUE(report.informationForm.confirmed);
+            EXPECT_EQ(report.informationForm.fields.size(), row.own - 14) << "the radio's own form";
+            if (row.own >= 31) {
+                EXPECT_TRUE(std::all_of(vfos.begin(), vfos.end(), [](quint8 v) { return v == 1; }))
+                    << "VFO B, as the radio's own reply says";
+            }
         }
     }
+}
 
-    // Heard while the form is learnt: the radio answers, though nothing is read yet.
-    // The first three count as the radio answering the frequency, as a whole line learns
-    // the form at the fourth; no more do.
+// What a reply tells before the form is confirmed: on its way to confirming its form while
+// that form outnumbers the others among the last replies three to one (the radio answering,
+// though nothing is read), stray otherwise; and whether its form is new since the learning
+// began. Damaged replies are none of these.
+TEST(KenwoodCodec, BeforeTheFormIsConfirmedAReplyIsOnItsWayOrStray)
+{
+    const auto none = [](int n) { return std::vector<bool>(size_t(n), false); };
+    const QByteArray reply37 = FakeRadio::informationReply(14074000, '3', '1', 37);
+    const QByteArray reply29 = FakeRadio::informationReply(14074000, '3', '1', 29);
+    const QByteArray usual = FakeRadio::informationReply(14074000, '3', '1');
+    using R = InformationReply;
     RigReport report;
-    EXPECT_EQ(readKenwoodIfReply(reply29, kenwood2, report), InformationReply::Learning);
-    EXPECT_TRUE(report.heard.frequency);
-    EXPECT_EQ(readKenwoodIfReply(lostAt(6), kenwood2, report), InformationReply::None);
-    for (const QByteArray& reply : {reply29, reply37, reply37}) {
+    const auto take = [&](const QByteArray& reply) {
         report.heard = {};
-        EXPECT_EQ(readKenwoodIfReply(reply, kenwood2, report), InformationReply::Learning);
-    }
-    EXPECT_FALSE(report.heard.frequency) << "a fourth reply heard while learning";
+        report.newFormHeard = false;
+        return readKenwoodIfReply(reply, kenwood2, report);
+    };
+    EXPECT_EQ(take(reply37), R::Confirming);
+    EXPECT_TRUE(report.heard.frequency);
+    EXPECT_TRUE(report.newFormHeard);
+    EXPECT_EQ(take(reply37), R::Confirming);
+    EXPECT_FALSE(report.newFormHeard);
+    EXPECT_EQ(take(reply37), R::Confirming);
+    EXPECT_EQ(take(reply29), R::Stray) << "one against three";
+    EXPECT_FALSE(report.heard.frequency);
+    EXPECT_TRUE(report.newFormHeard);
+    EXPECT_EQ(take(reply29), R::Stray) << "two against three";
+    EXPECT_FALSE(report.newFormHeard);
+    EXPECT_EQ(take(reply37), R::Stray) << "four against two";
+    EXPECT_EQ(take(reply37), R::Stray) << "five against two";
+    EXPECT_EQ(take(reply37), R::Confirming) << "six against two";
+    EXPECT_EQ(take("IF0001407400x     +000000000031000000;"), R::None) << "damaged: no form";
+    EXPECT_FALSE(report.newFormHeard);
     EXPECT_FALSE(report.read.any());
     EXPECT_FLOAT_EQ(report.frequency, 0);
+    // A form new since the learning began, every time until a few more than a garbling line
+    // makes were heard.
+    int newForms = 0;
+    for (int length = 15; length < 40; ++length) {
+        take(FakeRadio::informationReply(14074000, '3', '1', length));
+        newForms += report.newFormHeard ? 1 : 0;
+    }
+    EXPECT_EQ(newForms, 16 - 2);
+    EXPECT_FALSE(take(usual) == R::Read);
+    EXPECT_FALSE(report.newFormHeard) << "no room left";
     report.learnRadioAnew();
+    take(usual);
+    EXPECT_TRUE(report.newFormHeard) << "learnt anew";
 
     // Other requests, or a radio type asking the information reply as its frequency, learn
     // the form anew, and forget the VFO.
-    readInTurn(times(reply37, Agreeing), report);
-    EXPECT_EQ(report.kenwoodVfoCode, 1);
-    const RigRequests withMode{QStringLiteral("IF;"), QStringLiteral("MD;")};
-    EXPECT_EQ(readKenwoodIfReply(reply29, withMode, report), InformationReply::Learning);
-    EXPECT_EQ(report.kenwoodVfoCode, 10);
-    EXPECT_EQ(readInTurn(times(reply29, Agreeing - 1), report, withMode), then(none(Agreeing - 2), {true}));
     report.learnRadioAnew();
-    EXPECT_EQ(readKenwoodIfReply(reply37, withMode, report), InformationReply::Learning);
+    readInTurn(times(reply37, Confirming), report);
+    EXPECT_EQ(report.kenwoodVfoCode, 1);
+    EXPECT_TRUE(report.informationForm.confirmed);
+    const RigRequests withMode{QStringLiteral("IF;"), QStringLiteral("MD;")};
+    EXPECT_EQ(readKenwoodIfReply(reply29, withMode, report), R::Confirming);
+    EXPECT_EQ(report.kenwoodVfoCode, 10);
+    EXPECT_FALSE(report.informationForm.confirmed);
+    EXPECT_EQ(readInTurn(times(reply29, Confirming - 1), report, withMode), then(none(Confirming - 2), {true}));
+    EXPECT_TRUE(kenwoodIfFormUnconfirmed(kenwood2, report)) << "learnt for other requests";
+    EXPECT_FALSE(kenwoodIfFormUnconfirmed(withMode, report));
 }
 
 // Runs of answers damaged alike into a form its own replies confirmed, a digit gained or
@@ -433,7 +466,7 @@ TEST(KenwoodCodec, AConfirmedFormOutlastsAnyRunOfDamage)
                     SCOPED_TRACE(testing::Message() << length << " characters, " << run << " answers "
                                                     << (gained ? "gaining" : "losing") << " a digit at " << at);
                     RigReport report;
-                    readInTurn(times(whole, Agreeing + Confirming), report);
+                    readInTurn(times(whole, Confirming), report);
                     const QByteArray form = report.informationForm.fields;
                     const QByteArray damaged = gained ? QByteArray(moved).insert(at, '7') : QByteArray(moved).remove(at, 1);
                     report.frequency = 3.5f;
@@ -459,7 +492,7 @@ TEST(KenwoodCodec, AFrequencyRequestAskingForTheInformationReplyReadsIt)
     const RigRequests information{QStringLiteral("IF;"), QStringLiteral("MD;")};
     const QByteArray reply32 = FakeRadio::informationReply(21025000, '2', '1', 32);
     RigReport report = earlier();
-    for (int i = 1; i < Agreeing; ++i)
+    for (int i = 1; i < Confirming; ++i)
         EXPECT_FALSE(parseKenwoodFrequency(reply32, information, report));
     EXPECT_TRUE(parseKenwoodFrequency(reply32, information, report));
     EXPECT_FLOAT_EQ(report.frequency, 21.025f);

@@ -12,6 +12,10 @@
 
 namespace {
 
+// Information replies of one form that confirm the radio's form, the last of them the first
+// read.
+constexpr int Confirming = 12;
+
 class RigPolling : public ::testing::Test {
 protected:
     RigPolling()
@@ -26,7 +30,7 @@ protected:
         poller.showError = [this](const QString& title, const QString& text) { errors.push_back(title + ": " + text); };
         poller.radioSilent = [this](const QString& why) { silences.push_back(why); };
         poller.radioAnswering = [this] { ++answeredAgain; };
-        poller.frequencyTakenBack = [this] { ++withdrawn; };
+        poller.frequencyTakenBack = [this] { ++takenBack; };
         poller.reopenPort = [this] {
             ++reopenings;
             return port.open();
@@ -68,36 +72,40 @@ protected:
     // Runs the poll on its own timer until `untilMs` of the poll's clock: each tick comes at
     // the timer's interval as it then stands (the fastest while the poll hurries), and each
     // request is answered, by what `answer` gives for the time it was sent (nothing while
-    // the radio is off), once the request and the answer have crossed a 4800-baud 8N2 line
-    // and the radio has taken its 30 ms; the answer is read as it arrives.
-    void runOnTheTimer(qint64 untilMs, const std::function<QByteArray(qint64 sentMs)>& answer)
+    // the radio is off), once the request and the answer have crossed a line of that speed
+    // (8N2) and the radio has taken its 30 ms; the answer is read as it arrives. A request
+    // the poll sends as an answer arrives starts its timer anew.
+    void runOnTheTimer(qint64 untilMs, const std::function<QByteArray(qint64 sentMs)>& answer, int baud = 4800)
     {
-        constexpr qint64 CharacterUs = 2500;
-        poller.setLine({4800, 'N', 8, 2});
+        const qint64 characterUs = 11 * 1000000 / baud;
+        poller.setLine({baud, 'N', 8, 2});
         poller.tmrGetData.start(); // never runs: the ticks are this loop's
         qint64 nextTickMs = clockMs;
         QByteArray coming;
         qint64 comesAtMs = -1;
+        const auto asked = [&](qsizetype before) {
+            if (port.written.size() == before)
+                return false;
+            coming = answer(clockMs);
+            comesAtMs = coming.isEmpty() ? -1 : clockMs + ((port.written.size() - before + coming.size()) * characterUs) / 1000 + 30;
+            return true;
+        };
         while (nextTickMs < untilMs) {
             if (comesAtMs >= 0 && comesAtMs <= nextTickMs) {
                 clockMs = std::max(clockMs, comesAtMs);
                 comesAtMs = -1;
                 port.received += coming;
                 const int interval = poller.tmrGetData.interval();
+                const qsizetype before = port.written.size();
                 port.onReadyRead();
-                if (poller.tmrGetData.interval() != interval)
+                if (asked(before) || poller.tmrGetData.interval() != interval)
                     nextTickMs = clockMs + poller.tmrGetData.interval(); // the timer starts anew
                 continue;
             }
             clockMs = std::max(clockMs, nextTickMs);
-            const qsizetype asked = port.written.size();
+            const qsizetype before = port.written.size();
             poller.tmrGetData_Timer();
-            if (port.written.size() > asked) {
-                coming = answer(clockMs);
-                const qsizetype bytes = port.written.size() - asked;
-                if (!coming.isEmpty())
-                    comesAtMs = clockMs + ((bytes + coming.size()) * CharacterUs) / 1000 + 30;
-            }
+            asked(before);
             nextTickMs = clockMs + poller.tmrGetData.interval();
         }
         poller.tmrGetData.stop();
@@ -113,7 +121,7 @@ protected:
     std::vector<QString> silences;
     int answeredAgain = 0;
     int reopenings = 0;
-    int withdrawn = 0; // frequencies taken back from the log
+    int takenBack = 0; // frequencies taken back from the log
 };
 
 TEST_F(RigPolling, SendThenReadAndHandOverTheCurrentReadingsAtEveryReply)
@@ -135,7 +143,7 @@ TEST_F(RigPolling, SendThenReadAndHandOverTheCurrentReadingsAtEveryReply)
     poll("");
     EXPECT_EQ(frequencies.size(), 4u) << "no reply, nothing handed over";
     EXPECT_EQ(poller.RigPollPhase, 0);
-    EXPECT_EQ(withdrawn, 0);
+    EXPECT_EQ(takenBack, 0);
 }
 
 TEST_F(RigPolling, NoFrequencyIsHandedOverUntilOneDecodes)
@@ -303,7 +311,7 @@ TEST_F(RigPolling, AnAnswerIsReadAsItArrives)
 }
 
 // A reply cut anywhere by the read tick is read whole at the next read, with its rest (the
-// information reply once three before it taught its form).
+// information reply once eleven before it are on their way to confirming its form).
 TEST_F(RigPolling, RepliesCutAtAnyByteAreReadWhole)
 {
     const struct {
@@ -331,7 +339,7 @@ TEST_F(RigPolling, RepliesCutAtAnyByteAreReadWhole)
             poller.setRigName(QLatin1String(row.rig));
             poller.requests = row.requests;
             poller.report = {};
-            for (int n = 0; n < 3 && !row.before.isEmpty(); ++n)
+            for (int n = 0; n < Confirming - 1 && !row.before.isEmpty(); ++n)
                 poll(row.before);
             poll(row.replies.left(cut));
             poll(row.replies.mid(cut));
@@ -480,8 +488,8 @@ TEST_F(RigPolling, DamagedRepliesChangeNothing)
 }
 
 // The information reply at each radio's own length, on the poll: what a poll hands over
-// after each answer. A radio is followed once four of its last five answers agree, the
-// newer radios' 38 characters as any other; an answer that lost a byte reads nothing and
+// after each answer. A radio is followed once a dozen of its answers have confirmed their
+// form, the newer radios' 38 characters as any other; an answer that lost a byte reads nothing and
 // hands over what is still current, in CW or wherever the radio is.
 TEST_F(RigPolling, InformationRepliesAtTheRadiosOwnLength)
 {
@@ -508,41 +516,45 @@ TEST_F(RigPolling, InformationRepliesAtTheRadiosOwnLength)
         {"a 38-character radio in CW whose answers lose a byte",
          "Kenwood 2",
          kenwood2,
-         then(times(cw38, 4), {lost(cw38, 20), lost(cw38, 6), lost(cw38, 33), cw38}),
+         then(times(cw38, Confirming), {lost(cw38, 20), lost(cw38, 6), lost(cw38, 33), cw38}),
          std::vector<float>(5, 14.074f),
          std::vector<QString>(5, "CW")},
         {"a 38-character radio whose first answer lost a byte",
          "Kenwood 2",
          kenwood2,
-         then({lost(cw38, 20)}, times(cw38, 4)),
+         then({lost(cw38, 20)}, times(cw38, Confirming)),
          {14.074f},
          {"CW"}},
         {"a 29-character radio that moves",
          "Kenwood 2",
          kenwood2,
-         then(times(reply(14074000, '3', 29), 4),
+         then(times(reply(14074000, '3', 29), Confirming),
               {reply(7030000, '2', 29), lost(reply(7030000, '2', 29), 6), reply(21025000, '2', 29)}),
          {14.074f, 7.03f, 7.03f, 21.025f},
          {}},
         {"a 37-character radio with a byte added before the mode of one answer, then moving",
          "Kenwood 2",
          kenwood2,
-         then(times(reply(14074000, '3', 37), 4),
+         then(times(reply(14074000, '3', 37), Confirming),
               {added(reply(14074000, '3', 37), 22), reply(14074000, '3', 37), reply(7030000, '1', 37)}),
          {14.074f, 14.074f, 14.074f, 7.03f},
          {"CW", "CW", "CW", "PH"}},
         {"a 37-character radio that moves, its first answer a byte short",
          "Kenwood 2",
          kenwood2,
-         then({lost(reply(14074000, '3', 37), 20)}, then(times(reply(14074000, '3', 37), 4), {reply(7030000, '2', 37)})),
+         then({lost(reply(14074000, '3', 37), 20)}, then(times(reply(14074000, '3', 37), Confirming), {reply(7030000, '2', 37)})),
          {14.074f, 7.03f},
          {"CW", "PH"}},
         {"the Kenwood asked IF; and MD;, the mode from its mode reply",
          "Kenwood",
          {QStringLiteral("IF;"), QStringLiteral("MD;")},
-         then(times(reply(14074000, '3', 32) + "MD3;", 4), {reply(7030000, '2', 32) + "MD2;"}),
+         then(times(reply(14074000, '3', 32) + "MD3;", Confirming), {reply(7030000, '2', 32) + "MD2;"}),
          {14.074f, 7.03f},
-         {"CW", "CW", "CW", "CW", "PH"}},
+         [] {
+             std::vector<QString> modes(Confirming, QStringLiteral("CW"));
+             modes.push_back(QStringLiteral("PH"));
+             return modes;
+         }()},
     };
     for (const auto& row : rows) {
         SCOPED_TRACE(row.name);
@@ -560,34 +572,34 @@ TEST_F(RigPolling, InformationRepliesAtTheRadiosOwnLength)
 }
 
 // A radio of an older interface on a line that takes a byte from one answer in four, from
-// the first, before the mode: its form is learnt all the same, within six answers, and it
-// is followed as it moves, its mode never taken from a damaged answer, nothing told silent.
+// the first, before the mode: its form is confirmed all the same, by the twelfth whole
+// answer among the last sixteen, and it is followed as it moves, its mode never taken from a
+// damaged answer, nothing told silent.
 TEST_F(RigPolling, ALineThatDamagesOneAnswerInFourIsFollowed)
 {
     for (const int length : {37, 32, 29}) {
         SCOPED_TRACE(length);
         startOver("Kenwood 2", {QStringLiteral("IF;"), {}});
         silences.clear();
-        std::vector<float> held;
-        for (int n = 0; n < 16; ++n) {
-            const bool moved = n >= 8;
+        for (int n = 0; n < 24; ++n) {
+            const bool moved = n >= 18;
             QByteArray answer = FakeRadio::informationReply(moved ? 7030000 : 14074000, moved ? '1' : '3', '1', length);
             if (n % 4 == 0)
                 answer.remove(19 + n % 7, 1);
             poll(answer);
             clockMs += poller.answerTimeMs(3); // the fastest poll
-            if (n == 5) {
-                EXPECT_FALSE(frequencies.empty()) << "not read by the sixth answer";
+            if (n == 15) {
+                EXPECT_FALSE(frequencies.empty()) << "not read by the sixteenth answer";
             }
         }
-        // Read from the sixth answer; each answer after it hands over what is current: the
-        // damaged one as the radio moved (the ninth) what was read before it.
-        std::vector<float> expected = {14.074f, 14.074f, 14.074f, 14.074f};
-        expected.insert(expected.end(), 7, 7.03f);
+        // Read from the sixteenth answer; each answer after it hands over what is current: the
+        // damaged ones what was read before them.
+        std::vector<float> expected(3, 14.074f);
+        expected.insert(expected.end(), 6, 7.03f);
         EXPECT_EQ(frequencies, expected);
         if (length >= 31) {
-            std::vector<QString> modes_ = {"CW", "CW", "CW", "CW"};
-            modes_.insert(modes_.end(), 7, QStringLiteral("PH"));
+            std::vector<QString> modes_(3, QStringLiteral("CW"));
+            modes_.insert(modes_.end(), 6, QStringLiteral("PH"));
             EXPECT_EQ(modes, modes_);
         } else {
             EXPECT_TRUE(modes.empty()) << "a 29-character reply carries no mode";
@@ -597,7 +609,7 @@ TEST_F(RigPolling, ALineThatDamagesOneAnswerInFourIsFollowed)
 }
 
 // A radio counts as answering only while each reading its poll asks for is read. The radio
-// moves to 7.030 MHz LSB once four polls came whole, and from then on one of its readings
+// moves to 7.030 MHz LSB once a dozen polls came whole, and from then on one of its readings
 // goes unread while the other still comes: the log is handed the reading that went unread
 // (as it was last read) only until the radio is told silent, within 3 s and a poll of its
 // last reading, and a frequency so gone is taken back; the radio is read again once its
@@ -608,7 +620,6 @@ TEST_F(RigPolling, ARadioWhoseReadingGoesUnreadIsToldSilent)
     const QByteArray after = FakeRadio::informationReply(7030000, '1', '0');
     const QByteArray lost = QByteArray(after).remove(22, 1);
     const QByteArray older = FakeRadio::informationReply(7030000, '1', '0', 37);
-    const QByteArray older32 = FakeRadio::informationReply(7030000, '1', '0', 32);
     const RigRequests ifAndMd{QStringLiteral("IF;"), QStringLiteral("MD;")};
     const RigRequests faAndMd{QStringLiteral("FA;"), QStringLiteral("MD;")};
     const struct {
@@ -626,9 +637,6 @@ TEST_F(RigPolling, ARadioWhoseReadingGoesUnreadIsToldSilent)
          older + "MD1;", {}, {14.074f}, {"PH"}, true},
         {"FA and MD, every mode answer garbled", "Elecraft", faAndMd, "FA00014074000;MD3;", "FA00007030000;MDx;",
          "FA00007030000;MD1;", {7.03f}, {"CW"}, false},
-        {"the information reply's form never learnt, every second answer a byte short", "Kenwood 2",
-         {QStringLiteral("IF;"), {}}, QByteArray(older32).remove(22, 1) + older32,
-         QByteArray(older32).remove(22, 1) + older32, {}, {}, {}, false},
     };
     const qint64 pollMs = poller.answerTimeMs(6);
     for (const auto& row : rows) {
@@ -636,8 +644,8 @@ TEST_F(RigPolling, ARadioWhoseReadingGoesUnreadIsToldSilent)
         startOver(row.rig, row.requests);
         silences.clear();
         answeredAgain = 0;
-        withdrawn = 0;
-        for (int n = 0; n < 4; ++n) {
+        takenBack = 0;
+        for (int n = 0; n < Confirming; ++n) {
             poll(row.whole);
             clockMs += pollMs;
         }
@@ -660,7 +668,7 @@ TEST_F(RigPolling, ARadioWhoseReadingGoesUnreadIsToldSilent)
         EXPECT_TRUE(poller.silent());
         EXPECT_EQ(row.frequencyTakenBack ? frequencies.size() : modes.size(), handedWhenTold)
             << "the reading gone unread is handed over no more once the radio is told silent";
-        EXPECT_EQ(withdrawn, row.frequencies.empty() ? 0 : 1) << "taken back as the radio is told silent";
+        EXPECT_EQ(takenBack, row.frequencies.empty() ? 0 : 1) << "taken back as the radio is told silent";
         std::vector<float> handed = frequencies;
         handed.erase(std::unique(handed.begin(), handed.end()), handed.end());
         std::vector<QString> modesHanded = modes;
@@ -682,10 +690,10 @@ TEST_F(RigPolling, ARadioWhoseReadingGoesUnreadIsToldSilent)
 
 // A radio in CW on VFO B whose answers lose a byte before the mode (offsets 19 to 28), on a
 // line that damages its first two answers and then every fourth, or every second one, or
-// every answer for a minute once its form is learnt: the log is never handed phone, the VFO
-// stays B (a spot tunes FB), a line that damages everything (or too much for the replies
-// to agree) is shown as a radio that does not answer, and the radio's whole answers are
-// read again once the line recovers.
+// every answer for 20 s once its form is confirmed, polled at the fastest rate on a
+// 4800-baud line: the log is never handed phone, the VFO stays B (a spot tunes FB), a line
+// that damages everything (or too much for a form to be confirmed) is shown as a radio that
+// does not answer, and the radio's whole answers are read again once the line recovers.
 TEST_F(RigPolling, ALineThatDamagesTheInformationReplyAlikeTeachesNothing)
 {
     const QByteArray whole = FakeRadio::informationReply(14074000, '3', '1');
@@ -693,14 +701,15 @@ TEST_F(RigPolling, ALineThatDamagesTheInformationReplyAlikeTeachesNothing)
         const char* name;
         std::function<bool(int answer)> damaged;
         bool silent;
-        bool learnt;
+        bool confirmed;
     } rows[] = {
         {"the first two answers, then every fourth", [](int n) { return n < 2 || n % 4 == 3; }, false, true},
-        {"the first two answers, then every second: the replies never agree",
+        {"the first two answers, then every second: no form confirmed",
          [](int n) { return n < 2 || n % 2 == 1; }, true, false},
-        {"every answer for a minute after four whole", [](int n) { return n >= 4 && n < 4 + 120; }, true, true},
+        {"every answer for 20 s after a dozen whole",
+         [](int n) { return n >= Confirming && n < Confirming + 150; }, true, true},
     };
-    constexpr int Answers = 4 + 120 + 4;
+    constexpr int Answers = Confirming + 150 + 4;
     for (const auto& row : rows) {
         SCOPED_TRACE(row.name);
         startOver("Kenwood 2", {QStringLiteral("IF;"), {}});
@@ -713,29 +722,30 @@ TEST_F(RigPolling, ALineThatDamagesTheInformationReplyAlikeTeachesNothing)
                 answer.remove(19 + n % 10, 1);
             poll(answer);
             vfos.push_back(poller.report.kenwoodVfoCode);
-            clockMs += std::max<qint64>(500, poller.answerTimeMs(3)); // a poll every 500 ms
+            clockMs += 135; // the request and the answer on the line, the radio's time to answer
         }
-        EXPECT_EQ(modes.empty(), !row.learnt);
+        EXPECT_EQ(modes.empty(), !row.confirmed);
         EXPECT_TRUE(std::all_of(modes.begin(), modes.end(), [](const QString& m) { return m == "CW"; }));
         EXPECT_TRUE(std::all_of(frequencies.begin(), frequencies.end(), [](float f) { return f == 14.074f; }));
         EXPECT_TRUE(std::all_of(vfos.begin(), vfos.end(), [](quint8 v) { return v == 10 || v == 1; }));
         EXPECT_EQ(poller.driver().frequencyCommand(21.025f, poller.requests, poller.report),
-                  row.learnt ? "FB00021025000;" : "FA00021025000;");
+                  row.confirmed ? "FB00021025000;" : "FA00021025000;");
         EXPECT_EQ(silences.size(), row.silent ? 1u : 0u);
-        EXPECT_EQ(answeredAgain, row.silent && row.learnt ? 1 : 0) << "the whole answers read again";
-        EXPECT_EQ(poller.report.informationForm.known, row.learnt);
-        if (row.learnt) {
+        EXPECT_EQ(answeredAgain, row.silent && row.confirmed ? 1 : 0) << "the whole answers read again";
+        EXPECT_EQ(poller.report.informationForm.confirmed, row.confirmed);
+        if (row.confirmed) {
             EXPECT_EQ(poller.report.informationForm.fields.size(), 24) << "the radio's own form";
         }
     }
 }
 
-// While the form of a radio's information reply is still learnt, its answers are the radio
-// answering: on a slow poll, no silence is told before the form is known.
-TEST_F(RigPolling, ARadioWhoseFormIsStillLearntIsNotSilent)
+// While the form of a radio's information reply is unconfirmed, its answers on their way to
+// confirming it are the radio answering: on a slow poll, no silence is told before the form
+// is confirmed.
+TEST_F(RigPolling, ARadioWhoseFormIsUnconfirmedIsNotSilent)
 {
     startOver("Kenwood 2", {QStringLiteral("IF;"), {}});
-    for (int answer = 0; answer < 4; ++answer) {
+    for (int answer = 0; answer < Confirming; ++answer) {
         poll(FakeRadio::informationReply(7030000, '2', '0', 29));
         EXPECT_TRUE(silences.empty()) << "after answer " << answer;
         clockMs += 10000; // a poll every ten seconds
@@ -755,9 +765,9 @@ TEST_F(RigPolling, ARadioWhoseFormIsStillLearntIsNotSilent)
 TEST_F(RigPolling, ARadioSwappedOnTheOpenPortIsReadAfterTest)
 {
     startOver("Kenwood 2", {QStringLiteral("IF;"), {}});
-    for (int answer = 0; answer < 4; ++answer)
+    for (int answer = 0; answer < Confirming; ++answer)
         poll(FakeRadio::informationReply(14074000, '3', '1'));
-    for (int answer = 0; answer < 10; ++answer) {
+    for (int answer = 0; answer < 20; ++answer) {
         clockMs += 500;
         poll(FakeRadio::informationReply(7030000, '2', '0', 29));
     }
@@ -765,7 +775,7 @@ TEST_F(RigPolling, ARadioSwappedOnTheOpenPortIsReadAfterTest)
     EXPECT_EQ(poller.report.kenwoodVfoCode, 1);
     poller.beginPolling(); // "Test"
     EXPECT_EQ(poller.report.kenwoodVfoCode, 10) << "no VFO known of the radio tested";
-    for (int answer = 0; answer < 4; ++answer) {
+    for (int answer = 0; answer < Confirming; ++answer) {
         clockMs += 500;
         poll(FakeRadio::informationReply(7030000, '2', '0', 29));
     }
@@ -776,9 +786,9 @@ TEST_F(RigPolling, ARadioSwappedOnTheOpenPortIsReadAfterTest)
 // of any one of the first five answers after a start, a "Test" or a port opened again is
 // never read, whatever the radio's length: an older radio's reply with a byte added may
 // have the newer radios' length with digits where their mode and VFO are, and read, it
-// would slide the frequency and mode by a place. The radio's own form is learnt all the
+// would slide the frequency and mode by a place. The radio's own form is confirmed all the
 // same and the radio followed as it moves, its VFO known.
-TEST_F(RigPolling, NoReplyIsReadBeforeTheRadiosRepliesAgree)
+TEST_F(RigPolling, NoReplyIsReadBeforeTheRadiosRepliesConfirmTheirForm)
 {
     enum class Begin { Start, Test, Reopen };
     const RigRequests kenwood2{QStringLiteral("IF;"), {}};
@@ -812,8 +822,8 @@ TEST_F(RigPolling, NoReplyIsReadBeforeTheRadiosRepliesAgree)
                             frequencies.clear();
                             modes.clear();
                         }
-                        for (int n = 0; n < 12; ++n) {
-                            QByteArray answer = n < 10 ? radio : moved;
+                        for (int n = 0; n < Confirming + 4; ++n) {
+                            QByteArray answer = n < Confirming + 2 ? radio : moved;
                             if (n == damagedAnswer)
                                 answer.insert(at, added);
                             poll(answer);
@@ -864,7 +874,7 @@ TEST_F(RigPolling, AReadingIsHandedOverUntilItGoesUnreadPastTheSpan)
     EXPECT_TRUE(std::all_of(frequencies.begin(), frequencies.end(), [](float f) { return f == 14.074f; }));
     EXPECT_GE(handedAt.size(), 28u) << "every reply within the span";
     EXPECT_LT(handedAt.back() - readMs, 3000 + 200);
-    EXPECT_EQ(withdrawn, 1);
+    EXPECT_EQ(takenBack, 1);
     EXPECT_EQ(silences, std::vector<QString>{"No Response from the radio on COM1"});
     EXPECT_EQ(modes.size(), 41u) << "the mode read all along";
     const size_t handed = handedAt.size();
@@ -887,7 +897,7 @@ TEST_F(RigPolling, AReplyBetweenTwoFrequencyReadsHandsOverTheFrequency)
     EXPECT_TRUE(std::all_of(frequencies.begin(), frequencies.end(), [](float f) { return f == 14.074f; }));
     EXPECT_EQ(modes.size(), 5u);
     EXPECT_TRUE(silences.empty());
-    EXPECT_EQ(withdrawn, 0);
+    EXPECT_EQ(takenBack, 0);
 }
 
 // Only the readings the log uses are watched: a radio that has no mode command ("?;") is
@@ -931,35 +941,61 @@ TEST_F(RigPolling, AReadingTheLogDoesNotUseIsNotWatched)
     }
 }
 
-// While the radio's form is learnt, and until it is confirmed, the poll's timer ticks at the
-// fastest rate, whatever rate was chosen, and goes back to it once the form is confirmed, or
-// after a few seconds when it never is; the rate chosen is what the window sees all along. Driven ticks (a
-// test's) are never hurried.
-TEST_F(RigPolling, TheFormIsLearntAtTheFastestRate)
+// Until the radio's form is confirmed the poll's timer ticks at the fastest rate, whatever
+// rate was chosen, and each request goes as soon as the last is answered; the rate chosen is
+// back once the form is confirmed, and after a bounded number of answers when it never is,
+// or once the span passes without an answer. The rate chosen is what the window sees all
+// along. Driven ticks (a test's) are never hurried.
+TEST_F(RigPolling, TheFormIsConfirmedAtTheFastestRate)
 {
     startOver("Kenwood 2", {QStringLiteral("IF;"), {}});
     poller.setPollInterval(1000, true);
+    poller.tmrGetData.start(); // never runs: the ticks are the test's
     const QByteArray reply = FakeRadio::informationReply(14074000, '3', '1', 37);
-    poll(reply);
-    EXPECT_EQ(poller.tmrGetData.interval(), 50);
+    poller.tmrGetData_Timer(); // the request
+    EXPECT_EQ(poller.tmrGetData.interval(), 50) << "hurried from the start";
     EXPECT_EQ(poller.pollInterval(), 1000);
-    for (int n = 0; n < 3; ++n)
-        poll(reply);
-    EXPECT_FALSE(frequencies.empty());
-    EXPECT_EQ(poller.tmrGetData.interval(), 50) << "learnt, and hurried until confirmed";
-    for (int n = 0; n < 12; ++n)
-        poll(reply);
+    // An answer is in: the next request goes at once.
+    port.written.clear();
+    port.received += reply;
+    port.onReadyRead();
+    EXPECT_EQ(port.written, "IF;");
+    for (int n = 1; n < Confirming; ++n) {
+        EXPECT_TRUE(frequencies.empty());
+        port.received += reply;
+        port.onReadyRead();
+    }
+    EXPECT_EQ(frequencies.size(), 1u) << "followed from the twelfth answer";
     EXPECT_EQ(poller.tmrGetData.interval(), 1000) << "confirmed: the rate chosen";
-    EXPECT_EQ(poller.pollInterval(), 1000);
+    EXPECT_EQ(port.written.count("IF;"), Confirming - 1) << "no request at once once confirmed";
 
-    // A radio whose replies never agree: hurried for 5 s at the most.
-    poller.beginPolling();
-    poll(reply);
-    EXPECT_EQ(poller.tmrGetData.interval(), 50);
+    // A radio whose replies never confirm a form: hurried for 32 answers.
+    startOver("Kenwood 2", {QStringLiteral("IF;"), {}});
+    poller.tmrGetData_Timer();
     poller.setPollInterval(250, true); // the operator chooses another rate meanwhile
     EXPECT_EQ(poller.pollInterval(), 250);
-    clockMs += 5000;
-    poll({});
+    const QByteArray other = FakeRadio::informationReply(14074000, '3', '1', 29);
+    int hurried = 0;
+    for (int n = 0; n < 60; ++n) {
+        hurried += poller.tmrGetData.interval() == 50 ? 1 : 0;
+        port.received += n % 2 ? other : reply;
+        port.onReadyRead();
+        poller.tmrGetData_Timer();
+        clockMs += 20;
+    }
+    EXPECT_EQ(hurried, 2 + RigPollPace::HurriedAnswers) << "for 32 answers after the second form's first";
+    EXPECT_EQ(poller.tmrGetData.interval(), 250);
+    EXPECT_TRUE(frequencies.empty());
+
+    // Nothing answered: hurried until the span passes.
+    poller.beginPolling();
+    poller.tmrGetData_Timer();
+    EXPECT_EQ(poller.tmrGetData.interval(), 50);
+    clockMs += 2900;
+    poller.tmrGetData_Timer();
+    EXPECT_EQ(poller.tmrGetData.interval(), 50);
+    clockMs += 200;
+    poller.tmrGetData_Timer();
     EXPECT_EQ(poller.tmrGetData.interval(), 250);
 
     poller.setPollInterval(3600 * 1000, false);
@@ -975,60 +1011,69 @@ TEST_F(RigPolling, TheFormIsLearntAtTheFastestRate)
 }
 
 // A radio switched off as the poll starts, and switched on at some moment: inside the
-// first 5 s or after them, before the silence is told or after. At every rate, the poll
+// first 3 s or after them, before the silence is told or after. At every rate, the poll
 // asks at its fastest rate from the radio's first answer until the form of its reply is
-// learnt, and the log follows the radio within a second of that answer. A silence told
-// before is said until the log has the radio's values: no reply heard while the form is
-// learnt ends it.
-TEST_F(RigPolling, ARadioSwitchedOnAtAnyTimeIsFollowedWithinASecondOfItsFirstAnswer)
+// confirmed, and the log follows the radio within 2 s of that answer on its 4800-baud line
+// (8 s on a 1200-baud one). A silence told before is said until the log has the radio's
+// values: no reply heard while the form is unconfirmed ends it.
+TEST_F(RigPolling, ARadioSwitchedOnAtAnyTimeIsFollowedWithinTwoSecondsOfItsFirstAnswer)
 {
-    for (const int rateMs : {50, 250, 1000, 5000}) {
-        for (const int length : {38, 37}) {
-            for (const qint64 onAtMs : {1000, 4000, 7000, 31000}) {
-                SCOPED_TRACE(testing::Message() << "ticks of " << rateMs << " ms, " << length
-                                                << " characters, switched on at " << onAtMs << " ms");
-                startKenwood2OnTheTimer(rateMs);
-                qint64 firstAnswerMs = -1;
-                qint64 followedMs = -1;
-                bool answeringWithValues = true;
-                poller.bandFreqConversion = [&](float f) {
-                    frequencies.push_back(f);
-                    if (followedMs < 0)
-                        followedMs = clockMs;
-                };
-                poller.radioAnswering = [&] {
-                    ++answeredAgain;
-                    answeringWithValues = answeringWithValues && poller.report.read.frequency;
-                };
-                const QByteArray reply = FakeRadio::informationReply(14074000, '3', '0', length);
-                runOnTheTimer(onAtMs + 25000, [&](qint64 sentMs) {
-                    if (sentMs < onAtMs)
-                        return QByteArray();
-                    if (firstAnswerMs < 0)
-                        firstAnswerMs = sentMs;
-                    return reply;
-                });
-                ASSERT_GE(firstAnswerMs, 0);
-                ASSERT_GE(followedMs, 0) << "never followed";
-                EXPECT_LE(followedMs - firstAnswerMs, 1000) << "followed " << followedMs - firstAnswerMs
-                                                             << " ms after the first answer";
-                ASSERT_FALSE(modes.empty());
-                EXPECT_EQ(modes.front(), "CW");
-                const bool toldBefore = !silences.empty();
-                EXPECT_EQ(toldBefore, onAtMs > 3000) << "the first answer at " << firstAnswerMs;
-                EXPECT_EQ(answeredAgain, toldBefore ? 1 : 0);
-                EXPECT_TRUE(answeringWithValues) << "the silence ended before the log had the radio's values";
-                EXPECT_FALSE(poller.silent());
-                EXPECT_EQ(poller.tmrGetData.interval(), rateMs) << "back at the rate chosen once learnt";
+    for (const int baud : {4800, 1200}) {
+        for (const int rateMs : {50, 250, 1000, 5000}) {
+            for (const int length : {38, 37}) {
+                for (const qint64 onAtMs : {1000, 4000, 7000, 31000}) {
+                    SCOPED_TRACE(testing::Message() << baud << " baud, ticks of " << rateMs << " ms, " << length
+                                                    << " characters, switched on at " << onAtMs << " ms");
+                    startKenwood2OnTheTimer(rateMs);
+                    qint64 firstAnswerMs = -1;
+                    qint64 followedMs = -1;
+                    bool answeringWithValues = true;
+                    poller.bandFreqConversion = [&](float f) {
+                        frequencies.push_back(f);
+                        if (followedMs < 0)
+                            followedMs = clockMs;
+                    };
+                    poller.radioAnswering = [&] {
+                        ++answeredAgain;
+                        answeringWithValues = answeringWithValues && poller.report.read.frequency;
+                    };
+                    const QByteArray reply = FakeRadio::informationReply(14074000, '3', '0', length);
+                    runOnTheTimer(
+                        onAtMs + 25000,
+                        [&](qint64 sentMs) {
+                            if (sentMs < onAtMs)
+                                return QByteArray();
+                            if (firstAnswerMs < 0)
+                                firstAnswerMs = sentMs;
+                            return reply;
+                        },
+                        baud);
+                    ASSERT_GE(firstAnswerMs, 0);
+                    ASSERT_GE(followedMs, 0) << "never followed";
+                    EXPECT_LE(followedMs - firstAnswerMs, baud == 4800 ? 2000 : 8000)
+                        << "followed " << followedMs - firstAnswerMs << " ms after the first answer";
+                    ASSERT_FALSE(modes.empty());
+                    EXPECT_EQ(modes.front(), "CW");
+                    // Told silent once the span and two polls went unanswered; a poll at 1200
+                    // baud waits a second for its answer.
+                    const bool toldBefore = !silences.empty();
+                    if (onAtMs < 3000 || onAtMs > 5000) {
+                        EXPECT_EQ(toldBefore, onAtMs > 3000) << "the first answer at " << firstAnswerMs;
+                    }
+                    EXPECT_EQ(answeredAgain, toldBefore ? 1 : 0);
+                    EXPECT_TRUE(answeringWithValues) << "the silence ended before the log had the radio's values";
+                    EXPECT_FALSE(poller.silent());
+                    EXPECT_EQ(poller.tmrGetData.interval(), rateMs) << "back at the rate chosen once confirmed";
+                }
             }
         }
     }
 }
 
-// A radio whose replies never agree (every second one a byte short) is asked at the fastest
-// rate for 5 s at the most each time it starts answering: at the start, and again when it
-// answers after a silence, not for as long as it goes on answering, nor again as it is told
-// silent for want of values.
+// A radio whose replies never confirm a form (every second one a byte short) is asked at the
+// fastest rate for a bounded number of answers each time it starts answering: at the start,
+// and again when it answers after a silence, not for as long as it goes on answering, nor
+// again as it is told silent for want of values.
 TEST_F(RigPolling, TheHurryIsBoundedEachTimeTheRadioStartsAnswering)
 {
     startKenwood2OnTheTimer(1000);
@@ -1047,15 +1092,16 @@ TEST_F(RigPolling, TheHurryIsBoundedEachTimeTheRadioStartsAnswering)
             return ++answers % 2 ? shortened : whole;
         };
     };
+    // An answer every 135 ms while hurried: 32 answers in about 4.5 s.
     runOnTheTimer(30000, radio(0, 20000));
     EXPECT_TRUE(frequencies.empty());
-    EXPECT_GE(askedBetween(0, 5000), 20) << "hurried at the start";
-    EXPECT_LE(askedBetween(6000, 20000), 8) << "at the rate chosen after 5 s";
+    EXPECT_GE(askedBetween(0, 4000), 25) << "hurried at the start";
+    EXPECT_LE(askedBetween(6000, 20000), 8) << "at the rate chosen after 32 answers";
     EXPECT_EQ(poller.tmrGetData.interval(), 1000);
-    // Back after 10 s of silence: hurried again, for 5 s.
+    // Back after 10 s of silence: hurried again, for 32 answers.
     const qint64 backMs = clockMs;
     runOnTheTimer(backMs + 20000, radio(backMs, std::numeric_limits<qint64>::max()));
-    EXPECT_GE(askedBetween(backMs + 2000, backMs + 5000), 10) << "hurried once the radio answers again";
+    EXPECT_GE(askedBetween(backMs + 2000, backMs + 4000), 10) << "hurried once the radio answers again";
     EXPECT_LE(askedBetween(backMs + 7000, backMs + 20000), 8);
     EXPECT_EQ(poller.tmrGetData.interval(), 1000);
 
@@ -1066,7 +1112,7 @@ TEST_F(RigPolling, TheHurryIsBoundedEachTimeTheRadioStartsAnswering)
     askedAt.clear();
     runOnTheTimer(60000, radio(0, std::numeric_limits<qint64>::max()));
     EXPECT_FALSE(silences.empty());
-    EXPECT_GE(askedBetween(0, 5000), 20) << "hurried at the start";
+    EXPECT_GE(askedBetween(0, 4000), 25) << "hurried at the start";
     EXPECT_LE(askedBetween(10000, 60000), 6) << "at the rate chosen";
     EXPECT_EQ(poller.tmrGetData.interval(), 5000);
 }
@@ -1094,11 +1140,11 @@ TEST_F(RigPolling, TheFrequencyIsTakenBackAsTheRadioIsToldSilent)
                                             << (lastAnswer ? "the mode's" : "the frequency's"));
             startOver(row.rig, row.requests);
             silences.clear();
-            withdrawn = 0;
-            int withdrawnWhenTold = -1;
+            takenBack = 0;
+            int takenBackWhenTold = -1;
             poller.radioSilent = [&](const QString& why) {
                 silences.push_back(why);
-                withdrawnWhenTold = withdrawn;
+                takenBackWhenTold = takenBack;
             };
             for (int n = 0; n < 4 + lastAnswer; ++n) {
                 poll(poller.RigRequestToggle == 0 ? row.frequency : row.mode);
@@ -1111,7 +1157,7 @@ TEST_F(RigPolling, TheFrequencyIsTakenBackAsTheRadioIsToldSilent)
                 clockMs += 10000;
             }
             EXPECT_EQ(silences.size(), 1u);
-            EXPECT_EQ(withdrawnWhenTold, 1) << "taken back as the silence was told";
+            EXPECT_EQ(takenBackWhenTold, 1) << "taken back as the silence was told";
             EXPECT_EQ(frequencies.size(), handed);
         }
     }
@@ -1126,7 +1172,7 @@ TEST_F(RigPolling, TheFrequencyIsTakenBackAsTheRadioIsToldSilent)
 // read at once, the move it made meanwhile followed, without a new test.
 TEST_F(RigPolling, ARunOfDamagedAnswersNeverChangesAConfirmedForm)
 {
-    constexpr int Whole = 24; // answers before the run: the form learnt and confirmed
+    constexpr int Whole = 24; // answers before the run: the form confirmed
     for (const int rateMs : {50, 250, 1000, 5000}) {
         for (const int length : {38, 37}) {
             for (const bool gained : {true, false}) {
@@ -1183,62 +1229,8 @@ TEST_F(RigPolling, ARunOfDamagedAnswersNeverChangesAConfirmedForm)
     }
 }
 
-// A radio whose first answers a burst damaged alike, at every rate: a newer radio's answers
-// that lost a byte before the mode teach an older radio's form, read with the mode slid,
-// and ones that gained a digit a form longer than any radio's; an older radio's that lost a
-// byte, a form one shorter. The radio's own whole answers take over within two seconds of
-// the first of them, hurried however slow the rate chosen, and the hurry ends once the form
-// is confirmed.
-TEST_F(RigPolling, AFormADamagedStartTaughtGivesWayToTheRadiosOwnWithinAMoment)
-{
-    const struct {
-        int length;
-        bool gained;
-    } starts[] = {{38, false}, {38, true}, {37, false}};
-    for (const int rateMs : {50, 250, 1000, 5000}) {
-        for (const auto& start : starts) {
-            for (const int burst : {4, 6, 9}) {
-                SCOPED_TRACE(testing::Message() << "ticks of " << rateMs << " ms, " << start.length
-                                                << " characters, the first " << burst << " answers "
-                                                << (start.gained ? "gaining" : "losing") << " a digit before the mode");
-                startKenwood2OnTheTimer(rateMs);
-                const QByteArray whole = FakeRadio::informationReply(14074000, '3', '0', start.length);
-                QByteArray damaged = whole;
-                if (start.gained)
-                    damaged.insert(22, '7');
-                else
-                    damaged.remove(22, 1);
-                int answers = 0;
-                qint64 firstWholeMs = -1;
-                qint64 ownFormMs = -1;
-                poller.modeSelection = [&](const QString& m) {
-                    modes.push_back(m);
-                    if (m == QLatin1String("CW") && ownFormMs < 0)
-                        ownFormMs = clockMs;
-                };
-                runOnTheTimer(30000, [&](qint64 sentMs) {
-                    if (answers++ < burst)
-                        return damaged;
-                    if (firstWholeMs < 0)
-                        firstWholeMs = sentMs;
-                    return whole;
-                });
-                ASSERT_GE(firstWholeMs, 0);
-                ASSERT_GE(ownFormMs, 0) << "the radio's own form never taken back";
-                EXPECT_LE(ownFormMs - firstWholeMs, 2000);
-                EXPECT_EQ(poller.report.informationForm.fields.size(), start.length - 14);
-                EXPECT_TRUE(poller.report.informationForm.confirmed);
-                EXPECT_EQ(modes.back(), "CW");
-                EXPECT_FLOAT_EQ(frequencies.back(), 14.074f);
-                EXPECT_FALSE(poller.silent());
-                EXPECT_EQ(poller.tmrGetData.interval(), rateMs) << "back at the rate chosen once confirmed";
-            }
-        }
-    }
-}
-
 // Another radio type chosen while the radio is told silent: the silence stays told through
-// the replies heard while the new type's form is learnt, and ends with its first values.
+// the replies heard while the new type's form is unconfirmed, and ends with its first values.
 TEST_F(RigPolling, AChangeOfRadioTypeEndsAToldSilenceOnlyWithValues)
 {
     poll("FA00014074000;MD3;");
@@ -1250,9 +1242,9 @@ TEST_F(RigPolling, AChangeOfRadioTypeEndsAToldSilenceOnlyWithValues)
     poller.setRigName(QStringLiteral("Kenwood 2"));
     poller.requests = {QStringLiteral("IF;"), {}};
     const QByteArray reply = FakeRadio::informationReply(7030000, '3', '0');
-    for (int n = 0; n < 3; ++n) {
+    for (int n = 0; n < Confirming - 1; ++n) {
         poll(reply);
-        EXPECT_TRUE(poller.silent()) << "reply " << n + 1 << ", heard while the form is learnt";
+        EXPECT_TRUE(poller.silent()) << "reply " << n + 1 << ", heard while the form is unconfirmed";
     }
     EXPECT_EQ(answeredAgain, 0);
     poll(reply);
@@ -1313,12 +1305,12 @@ TEST_F(RigPolling, AFailedPortIsToldAtOnceAndOpenedAgainNowAndThen)
 TEST_F(RigPolling, APortOpenedAgainLearnsTheInformationReplyAnew)
 {
     startOver("Kenwood 2", {QStringLiteral("IF;"), {}});
-    for (int answer = 0; answer < 4; ++answer)
+    for (int answer = 0; answer < Confirming; ++answer)
         poll(FakeRadio::informationReply(14074000, '3', '1'));
     EXPECT_EQ(poller.report.kenwoodVfoCode, 1);
     port.fail(QStringLiteral("COM1 (/dev/ttyUSB0) failed: Input/output error"));
     clockMs += 3000;
-    for (int reply = 0; reply < 4; ++reply) {
+    for (int reply = 0; reply < Confirming; ++reply) {
         poller.tmrGetData_Timer(); // the reopening send tick, then a send tick each
         EXPECT_EQ(poller.report.kenwoodVfoCode, 10);
         port.received += FakeRadio::informationReply(7030000, '2', '0', 29);
