@@ -9,11 +9,11 @@
 // SilenceMs, over at least two polls that asked for it. One the log uses that goes past the
 // span tells the radio silent, whatever other replies still come, and so does its port
 // failing at once. The silence is told until every reading the log uses has been read
-// again: a reply that showed the radio answering without a value (one heard while the form
-// of its replies is learnt) keeps a radio that was not told silent answering, but ends no
-// silence, as the log has nothing of the radio yet. The frequency handed to the log goes
-// with the contacts stored while it is current and the radio answers; it is taken back the
-// moment either ends.
+// again: a reply that showed the radio answering without a value (one on its way to
+// confirming the form of its replies) keeps a radio that was not told silent answering, but
+// ends no silence, as the log has nothing of the radio yet. The frequency handed to the log
+// goes with the contacts stored while it is current and the radio answers; it is taken back
+// the moment either ends.
 
 #include <QString>
 #include <QtGlobal>

@@ -71,7 +71,7 @@ public:
     // The poll's timer runs at this interval from now on, never faster (tests drive the
     // ticks).
     void setPollInterval(int ms);
-    // The interval chosen, which the timer runs at once the radio's form is learnt.
+    // The interval chosen, which the timer runs at once the radio's form is confirmed.
     int pollInterval() { return poller().pollInterval(); }
     // One tick of the poll, as the timer's.
     void tick();

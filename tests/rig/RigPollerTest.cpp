@@ -1,128 +1,15 @@
 // The poll: what each tick sends and reads, what reaches the log, and the tuning commands
 // with their order, on a serial port double.
 
-#include "rig/RigPoller.h"
+#include "RigPolling.h"
 
 #include "core/QStringPrinter.h"
-#include "support/FakeDevices.h"
 #include "FakeRadio.h"
 
 #include <gtest/gtest.h>
 #include <limits>
 
 namespace {
-
-// Information replies of one form that confirm the radio's form, the last of them the first
-// read.
-constexpr int Confirming = 12;
-
-class RigPolling : public ::testing::Test {
-protected:
-    RigPolling()
-    {
-        port.open();
-        poller.setRigName(QStringLiteral("Kenwood"));
-        poller.requests = {QStringLiteral("FA;"), QStringLiteral("MD;")};
-        poller.extraBandPlan = {{"160", "E", "CW", 1.8f, 2.0f},  {"40", "E", "CW", 7.0f, 7.125f},
-                                {"40", "E", "PH", 7.125f, 7.3f}, {"20", "E", "CW", 14.0f, 14.15f}};
-        poller.bandFreqConversion = [this](float f) { frequencies.push_back(f); };
-        poller.modeSelection = [this](const QString& m) { modes.push_back(m); };
-        poller.showError = [this](const QString& title, const QString& text) { errors.push_back(title + ": " + text); };
-        poller.radioSilent = [this](const QString& why) { silences.push_back(why); };
-        poller.radioAnswering = [this] { ++answeredAgain; };
-        poller.frequencyTakenBack = [this] { ++takenBack; };
-        poller.reopenPort = [this] {
-            ++reopenings;
-            return port.open();
-        };
-    }
-
-    // A new test of another radio: nothing read, nothing known of it, the poll from its start.
-    void startOver(const char* rig, const RigRequests& requests)
-    {
-        frequencies.clear();
-        modes.clear();
-        poller.setRigName(QLatin1String(rig));
-        poller.requests = requests;
-        poller.report = {};
-        poller.RigPollPhase = 0;
-        poller.RigRequestToggle = 0;
-        poller.beginPolling();
-    }
-
-    // A Kenwood 2 asked "IF;", tested anew on the poll's own timer at that interval, its
-    // clock from 0 and nothing told before.
-    void startKenwood2OnTheTimer(int intervalMs)
-    {
-        startOver("Kenwood 2", {QStringLiteral("IF;"), {}});
-        clockMs = 0;
-        poller.beginPolling();
-        poller.setPollInterval(intervalMs, true);
-        silences.clear();
-        answeredAgain = 0;
-    }
-
-    void poll(const QByteArray& reply)
-    {
-        poller.tmrGetData_Timer();
-        port.received += reply;
-        poller.tmrGetData_Timer();
-    }
-
-    // Runs the poll on its own timer until `untilMs` of the poll's clock: each tick comes at
-    // the timer's interval as it then stands (the fastest while the poll hurries), and each
-    // request is answered, by what `answer` gives for the time it was sent (nothing while
-    // the radio is off), once the request and the answer have crossed a line of that speed
-    // (8N2) and the radio has taken its 30 ms; the answer is read as it arrives. A request
-    // the poll sends as an answer arrives starts its timer anew.
-    void runOnTheTimer(qint64 untilMs, const std::function<QByteArray(qint64 sentMs)>& answer, int baud = 4800)
-    {
-        const qint64 characterUs = 11 * 1000000 / baud;
-        poller.setLine({baud, 'N', 8, 2});
-        poller.tmrGetData.start(); // never runs: the ticks are this loop's
-        qint64 nextTickMs = clockMs;
-        QByteArray coming;
-        qint64 comesAtMs = -1;
-        const auto asked = [&](qsizetype before) {
-            if (port.written.size() == before)
-                return false;
-            coming = answer(clockMs);
-            comesAtMs = coming.isEmpty() ? -1 : clockMs + ((port.written.size() - before + coming.size()) * characterUs) / 1000 + 30;
-            return true;
-        };
-        while (nextTickMs < untilMs) {
-            if (comesAtMs >= 0 && comesAtMs <= nextTickMs) {
-                clockMs = std::max(clockMs, comesAtMs);
-                comesAtMs = -1;
-                port.received += coming;
-                const int interval = poller.tmrGetData.interval();
-                const qsizetype before = port.written.size();
-                port.onReadyRead();
-                if (asked(before) || poller.tmrGetData.interval() != interval)
-                    nextTickMs = clockMs + poller.tmrGetData.interval(); // the timer starts anew
-                continue;
-            }
-            clockMs = std::max(clockMs, nextTickMs);
-            const qsizetype before = port.written.size();
-            poller.tmrGetData_Timer();
-            asked(before);
-            nextTickMs = clockMs + poller.tmrGetData.interval();
-        }
-        poller.tmrGetData.stop();
-    }
-
-    FakeSerialPort port;
-    qint64 clockMs = 0;
-    std::vector<qint64> eventsAt;
-    RigPoller poller{port, {[this] { return ++clockMs; }, [this] { eventsAt.push_back(clockMs); }}};
-    std::vector<float> frequencies;
-    std::vector<QString> modes;
-    std::vector<QString> errors;
-    std::vector<QString> silences;
-    int answeredAgain = 0;
-    int reopenings = 0;
-    int takenBack = 0; // frequencies taken back from the log
-};
 
 TEST_F(RigPolling, SendThenReadAndHandOverTheCurrentReadingsAtEveryReply)
 {
