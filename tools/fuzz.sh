@@ -44,5 +44,15 @@ cmake --build "$build" --target "$name"
 seeds=$(cat "$build/fuzzers/$name.corpus")
 out=$here/fuzz-artifacts/$name
 mkdir -p "$out/corpus"
+# ASan keeps every distinct stack it records at an allocation or a free until the program
+# ends. Its fast unwinder follows frame pointers, which Qt and the program's libraries
+# (built by GCC) do not keep: past their frames it takes whatever lies on the stack, often
+# a heap address, for a return address, so one and the same allocation gives a new stack
+# on every input and a long run grows by gigabytes with nothing of the fuzzer's own kept.
+# The first two frames (the allocator and its caller) are always true, so a long run
+# records only those and stays within ASan's quarantine of freed memory (256 MB; a little
+# over 500 MB resident at the most). Replaying an input it wrote (build/fuzzers/NAME FILE)
+# shows the whole stacks; an ASAN_OPTIONS of your own comes after this one and wins.
+export ASAN_OPTIONS="malloc_context_size=2:$ASAN_OPTIONS"
 exec "$build/fuzzers/$name" "${fuzz_options[@]}" -max_total_time="$seconds" -artifact_prefix="$out/" \
   "$@" "$out/corpus" "$seeds"

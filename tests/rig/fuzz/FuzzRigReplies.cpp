@@ -93,14 +93,14 @@ QString bcdClass()
     return c + u']';
 }
 
-// The information reply has the radio's own length: it is read only once four replies of
-// one length came, the newer radios' 38 characters as any other.
+// The information reply has the radio's own length: it is read only once a dozen replies
+// of one length came, the newer radios' 38 characters as any other.
 bool holdsWholeInformationReply(const QString& text)
 {
     static const QRegularExpression reply(QStringLiteral("IF[ 0-9]{11}[ 0-9+-]*;"));
     std::map<qsizetype, int> lengths;
     for (auto it = reply.globalMatch(text); it.hasNext();) {
-        if (++lengths[it.next().captured().size()] == 4)
+        if (++lengths[it.next().captured().size()] == 12)
             return true;
     }
     return false;
