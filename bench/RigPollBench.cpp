@@ -13,8 +13,8 @@
 // stall while polled at the fastest rate, the radio staying on one band or tuned to
 // another band at every poll. And, for a Kenwood 2 asked "IF;" at each rate of the rig
 // window: how soon the log follows the radio after "Test", and after the radio is switched
-// on; and how soon a newer radio's own whole answers take their form back after its first
-// answers, each losing a byte, taught an older radio's form. Every wait runs the event loop
+// on; and how soon a newer radio whose first answers each lost a byte is followed once its
+// answers come whole. Every wait runs the event loop
 // as the program runs it, woken by what comes (see runEvents); the stalls include the
 // window's round trips to the X server, whose answers a loaded machine delays.
 // On a real X display (Xvfb and a window manager):
@@ -383,8 +383,9 @@ struct NewerRadioPolled : KenwoodTwoPolled {
 // radio polled at each rate of the window (F, M, S, R). Timed from the press to the
 // frequency handed to the log window on its full log; the radio is turned to the other band
 // before each press, so the reading is the new one. Reported: the mean, the worst press and
-// the polls asked meanwhile. Goal: a second or less at the fastest rate; while the reply's
-// form is learnt the poll asks at that rate whatever rate is chosen.
+// the polls asked meanwhile. Goal: 2 s or less at every rate: nothing is read until a dozen
+// answers have confirmed the reply's form, and meanwhile the poll asks at its fastest rate,
+// each request as soon as the last is answered, whatever rate is chosen.
 void BM_RadioFollowedAfterTest(benchmark::State& state)
 {
     OlderRadioPolled polled(state);
@@ -417,7 +418,7 @@ BENCHMARK(BM_RadioFollowedAfterTest)->DenseRange(0, 3)->UseManualTime()->Iterati
 // told, a little later at each iteration (0.7 s more each, so that it comes at every point
 // of the poll's cycle): timed from the radio's first answer (its request taken) to its
 // frequency handed to the log window, at each rate. Reported as above; the polls are those
-// from the first answer. Goal: a second or less at every rate, whenever the radio comes on.
+// from the first answer. Goal: 2 s or less at every rate, whenever the radio comes on.
 void BM_RadioFollowedAfterSwitchedOn(benchmark::State& state)
 {
     OlderRadioPolled polled(state);
@@ -464,16 +465,15 @@ void BM_RadioFollowedAfterSwitchedOn(benchmark::State& state)
 BENCHMARK(BM_RadioFollowedAfterSwitchedOn)->DenseRange(0, 3)->UseManualTime()->Iterations(8)->Unit(benchmark::kMillisecond);
 
 // The newer radio, whose first four answers after "Test" each lose a byte in the run of
-// digits before the mode, alike (RF on the line, or an interface that drops a byte): the
-// poll learns them as an older radio's 37 characters and reads the mode slid, CW as phone,
-// until the radio's own whole answers take their form back, five of them in a row. Timed
-// from the radio taking the request of its first whole answer to the mode "CW" handed to
-// the log window after the slid "PH", at each rate; the radio is turned to the other band
+// digits before the mode, alike (RF on the line, or an interface that drops a byte): read,
+// they would give an older radio's 37 characters with the mode slid, CW as phone. Nothing
+// is read until the radio's own whole answers have confirmed their form, a dozen of the
+// last sixteen. Timed from the radio taking the request of its first whole answer to the
+// mode "CW" handed to the log window, at each rate; the radio is turned to the other band
 // before each press, so the reading is the new one. Reported: the mean, the worst press,
-// the polls from the first whole answer, and the presses after which the log never got
-// "PH" (the damaged answers taught no form). Goal: about 2 s or less at every rate: the
-// poll asks at its fastest rate while the form is not confirmed, and again as soon as a
-// reply of another form puts it in question.
+// the polls from the first whole answer, and the presses after which the log was handed
+// "PH" (none, or a damaged answer was read). Goal: 2 s or less at every rate: the poll asks
+// at its fastest rate until the form is confirmed.
 void BM_RadioOwnFormBackAfterADamagedStart(benchmark::State& state)
 {
     NewerRadioPolled polled(state);
@@ -489,7 +489,7 @@ void BM_RadioOwnFormBackAfterADamagedStart(benchmark::State& state)
     bool answerDone = false;
     bool pressed = false;
     size_t damagedAtPress = 0;
-    bool slid = false;
+    bool phone = false;
     std::optional<Clock::time_point> firstWhole, backToCw;
     qsizetype askedAtFirst = 0, askedAtCw = 0;
     radio.answered = [&](const QByteArray& bytes) {
@@ -506,13 +506,13 @@ void BM_RadioOwnFormBackAfterADamagedStart(benchmark::State& state)
         if (!pressed)
             return;
         if (mode == QLatin1String("PH")) {
-            slid = true;
+            phone = true;
         } else if (mode == QLatin1String("CW") && firstWhole && !backToCw) {
             backToCw = Clock::now();
             askedAtCw = qsizetype(radio.commands.size());
         }
     });
-    int neverSlid = 0;
+    int phoneHanded = 0;
     for (auto _ : state) {
         polled.turn();
         pressed = false;
@@ -525,7 +525,7 @@ void BM_RadioOwnFormBackAfterADamagedStart(benchmark::State& state)
             break;
         }
         damagedAtPress = radio.damaged.size();
-        slid = false;
+        phone = false;
         firstWhole.reset();
         backToCw.reset();
         // The answers are counted from the press.
@@ -541,13 +541,13 @@ void BM_RadioOwnFormBackAfterADamagedStart(benchmark::State& state)
             break;
         }
         const double ms = std::chrono::duration<double, std::milli>(*backToCw - *firstWhole).count();
-        if (!slid)
-            ++neverSlid;
+        if (phone)
+            ++phoneHanded;
         if (!polled.timed(state, ms, askedAtCw - askedAtFirst))
             break;
         letEventsRunFor(200);
     }
-    state.counters["never_ph"] = neverSlid;
+    state.counters["ph_handed"] = phoneHanded;
     polled.report(state);
 }
 BENCHMARK(BM_RadioOwnFormBackAfterADamagedStart)

@@ -92,9 +92,7 @@ void RigPoller::setRigName(const QString& rigName, const RigDriverOptions& optio
     m_watch.forget(); // it asks for other readings
     forgetUnfinishedReply();
     m_heardBack.clear();
-    m_awaiting = false;
     m_blockRead = false;
-    m_due = {};
 }
 
 void RigPoller::beginPolling()
@@ -103,9 +101,9 @@ void RigPoller::beginPolling()
     learnRadioAnew(); // the radio on the line may be another one
     m_sendsHeld = 0;
     m_lineBusy = false;
-    m_awaiting = false;
+    // A request still on its way is waited for (or its time), as any other: asked over its
+    // answer, the radio's answers would each come one request late from then on.
     m_blockRead = false;
-    m_due = {};
     m_answered = false;
     m_ended = false;
     m_watch.restart(); // what an earlier test read goes
@@ -128,13 +126,13 @@ void RigPoller::setPollInterval(int ms, bool mayHurry) { m_pace.choose(ms, mayHu
 
 void RigPoller::pace() { m_pace.follow(m_driver->usesPort() && m_driver->formUnconfirmed(requests, report)); }
 
-// A dozen replies confirm the radio's form: asked only at the ticks, each a tick or two after
-// the answer before, they would take a few tenths of a second more than the line needs.
+// A dozen replies confirm the radio's form: asked only at the ticks, each up to two ticks
+// after the answer before, they would take a few tenths of a second more than the line needs.
 void RigPoller::askAgainIfHurried()
 {
-    if (!m_pace.hurrying() || RigPollPhase != 1 || m_awaiting || !m_answered || m_tuning > 0)
+    if (!m_pace.hurrying() || m_awaiting || !m_answered || m_tuning > 0)
         return;
-    RigPollPhase = 0; // answered: nothing left for the read tick
+    RigPollPhase = 0; // answered: nothing left for a read tick
     sendPhase();
     if (RigPollPhase == 1)
         tmrGetData.start(); // the next tick a whole interval after this request
@@ -153,7 +151,7 @@ void RigPoller::sendPhase()
             return;
         if (m_awaiting) {
             // The answer may still be on its way: the radio is not asked over it.
-            if (m_timing.nowMs() < m_answerDueMs)
+            if (answerMayStillCome())
                 return;
             m_awaiting = false;
         }
@@ -188,7 +186,8 @@ void RigPoller::sendPhase()
             m_blockRead = false;
             if (m_driver->readsByPosition())
                 m_heardBack = *request;
-            m_answerDueMs = m_timing.nowMs() + answerTimeMs(request->size());
+            m_askedMs = m_timing.nowMs();
+            m_answerDueMs = m_askedMs + answerTimeMs(request->size());
             m_watch.pollSent(readingsCounted(RigRequestToggle));
         }
         m_due.ask(m_driver->repliesAsked(*request));
@@ -197,6 +196,14 @@ void RigPoller::sendPhase()
         RigRequestToggle = toggle;
     }
     RigPollPhase = 1;
+}
+
+// The time is measured on the poll's clock: a request asked "later" than now was asked on
+// a clock begun anew since, and no answer is waited for on it.
+bool RigPoller::answerMayStillCome() const
+{
+    const qint64 now = m_timing.nowMs();
+    return now < m_answerDueMs && now >= m_askedMs;
 }
 
 // A block read by position has no end marker: the rest of a long block still coming after
@@ -241,7 +248,7 @@ void RigPoller::readPhase()
         return;
     }
     // Nothing went out (the output was held) or nothing came in its time.
-    if (!m_answered && (!m_awaiting || m_timing.nowMs() >= m_answerDueMs)) {
+    if (!m_answered && (!m_awaiting || !answerMayStillCome())) {
         m_awaiting = false;
         m_watch.nothingAnswered(readingsCounted(0) | readingsCounted(1));
     }

@@ -137,6 +137,8 @@ public:
 private:
     void sendPhase();
     bool readyToSend();
+    // Whether the answer to the last request may still be on its way, by its time.
+    bool answerMayStillCome() const;
     bool holdForQuietLine();
     void readPhase();
     void readArrived();
@@ -184,6 +186,7 @@ private:
     bool m_answered = false; // an answer came since the last request
     bool m_blockRead = false; // a block read by position was read since the last request
     RepliesDue m_due; // what the last request waits for
+    qint64 m_askedMs = 0;     // when the last request went
     qint64 m_answerDueMs = 0;
     qint64 m_characterUs = 1042; // one character on the line (9600 baud, 8N1)
     int m_tuning = 0;

@@ -288,6 +288,8 @@ TEST_P(InformationFormOnThePoll, NothingButTheRadiosOwnValuesReachesTheLog)
                 EXPECT_GE(when - *last, spanMs - 5) << "told silent at " << when << " ms, " << when - *last
                                                      << " ms after the radio last answered";
             }
+            EXPECT_EQ(askedOverAnswers, 0) << "asked while an answer was on its way";
+            askedOverAnswers = 0;
             // The hurry: bounded, and over by the end.
             EXPECT_LE(hurried, 8 * RigPollPace::HurriedAnswers);
             EXPECT_FALSE(poller.hurrying());

@@ -129,6 +129,7 @@ TEST_F(RigPolling, ARequestOfTwoCommandsWaitsForBothReplies)
         SCOPED_TRACE(std::string(c.rig) + " answering " + c.first.toStdString() + c.second.toStdString());
         port.written.clear();
         poller.report.mode.clear();
+        clockMs += 5000; // the last case's request is long over
         poller.setRigName(QString::fromLatin1(c.rig));
         poller.requests = c.requests;
         poller.setLine({1200, 'N', 8, 1});
@@ -270,6 +271,7 @@ TEST_F(RigPolling, ABlockReadByPositionWaitsForItsRest)
 
     // A block whose rest still comes after the read: the next question waits until the
     // line is quiet, so that the rest is not read as the next block.
+    clockMs += poller.answerTimeMs(5); // the last question's time is over
     poller.setRigName(QStringLiteral("Yaesu 757 GX II"));
     poller.requests = {QStringLiteral("00 00 00 00 10"), {}};
     port.written.clear();
@@ -287,6 +289,7 @@ TEST_F(RigPolling, ABlockReadByPositionWaitsForItsRest)
     EXPECT_EQ(poller.RigPollPhase, 1);
 
     // A block that never ends is given up after two held sends.
+    clockMs += poller.answerTimeMs(5);
     poller.setRigName(QStringLiteral("Ten Tec Fnt Pnl"));
     poller.requests = {QStringLiteral("3F 41 0D"), QStringLiteral("3F 4D 0D")};
     poller.RigPollPhase = 0;
@@ -1002,6 +1005,35 @@ TEST_F(RigPolling, TheHurryIsBoundedEachTimeTheRadioStartsAnswering)
     EXPECT_GE(askedBetween(0, 4000), 25) << "hurried at the start";
     EXPECT_LE(askedBetween(10000, 60000), 6) << "at the rate chosen";
     EXPECT_EQ(poller.tmrGetData.interval(), 5000);
+}
+
+// "Test" pressed while a request is on its way: the first request after it waits for that
+// answer (or its time), as any request waits for the last one's. Asked over it, the poll
+// would take each answer for the next request's, and ask every request while the answer
+// before was still on the line, hurried or at the fastest rate, from then on.
+TEST_F(RigPolling, ATestWhileARequestIsOnItsWayWaitsForItsAnswer)
+{
+    for (const int rateMs : {50, 1000}) {
+        SCOPED_TRACE(rateMs);
+        startKenwood2OnTheTimer(rateMs);
+        const QByteArray reply = FakeRadio::informationReply(14074000, '3', '1', 38);
+        qint64 testAtMs = -1;
+        runOnTheTimer(20000, [&](qint64 sentMs) {
+            if (testAtMs < 0 && sentMs >= 5000) {
+                // The request just went: "Test" before its answer comes.
+                testAtMs = sentMs;
+                poller.beginPolling();
+                const qsizetype written = port.written.size();
+                poller.tmrGetData_Timer(); // the test's first tick
+                EXPECT_EQ(port.written.size(), written) << "asked over the answer on its way";
+            }
+            return reply;
+        });
+        EXPECT_EQ(askedOverAnswers, 0);
+        askedOverAnswers = 0;
+        EXPECT_TRUE(poller.report.informationForm.confirmed);
+        EXPECT_FALSE(poller.silent());
+    }
 }
 
 // Types that ask frequency and mode in turn, on the slowest poll: the radio switched off is

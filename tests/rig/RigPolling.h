@@ -86,6 +86,8 @@ protected:
         const auto asked = [&](qsizetype before) {
             if (port.written.size() == before)
                 return false;
+            if (comesAtMs >= 0)
+                ++askedOverAnswers;
             coming = answer(clockMs);
             comesAtMs = coming.isEmpty() ? -1 : clockMs + ((port.written.size() - before + coming.size()) * characterUs) / 1000 + 30;
             return true;
@@ -122,4 +124,5 @@ protected:
     int answeredAgain = 0;
     int reopenings = 0;
     int takenBack = 0; // frequencies taken back from the log
+    int askedOverAnswers = 0; // requests sent while an answer was still on its way
 };

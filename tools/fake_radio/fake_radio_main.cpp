@@ -4,7 +4,8 @@
 // command changes them, as on the radio).
 //
 //   brevant-fake-radio --link PATH [--baud 4800] [--stop-bits 2] [--rf SEED] [--if-length N]
-//                      [--if-damage drop|insert] [--cw-reverse] [--off] [--log FILE]
+//                      [--if-damage drop|insert] [--if-damage-first N] [--cw-reverse] [--off]
+//                      [--log FILE]
 //
 // --link makes PATH a link to the pseudo-terminal (point BREVANT_COM1 at it); --rf damages
 // the answers now and then and in bursts, as a cable that picks up the transmitter's RF
@@ -20,6 +21,10 @@
 // mode (offsets 19 to 28), "insert" adds a digit there, either leaving an answer that
 // looks whole at another length. It starts off; each SIGUSR2 turns it on or off again
 // ("damage on", "damage off" in the log). It takes the place of --rf.
+// --if-damage-first spoils the first N information answers the radio gives that way from
+// the start, and lets the ones after go whole unless SIGUSR2 turns the damage on: a radio
+// whose first answers after the program starts polling come damaged alike. Only answers
+// count: "IF;" taken while switched off (--off) is not answered and leaves the N for later.
 // SIGUSR1 moves the radio, as an operator turning its dial, to the next of a round of
 // holds: 14.074 MHz CW (the start), 7.030 MHz LSB, 21.025 MHz USB, 3.550 MHz CW, and back.
 // --off starts it switched off: it takes the commands ("unheard FA" in the log) but neither
@@ -62,7 +67,7 @@ void onSignal(int signal)
 [[noreturn]] void usage()
 {
     std::fputs("usage: brevant-fake-radio --link PATH [--baud N] [--stop-bits N] [--rf SEED] [--if-length N]"
-               " [--if-damage drop|insert] [--cw-reverse] [--off] [--log FILE]\n",
+               " [--if-damage drop|insert] [--if-damage-first N] [--cw-reverse] [--off] [--log FILE]\n",
                stderr);
     std::exit(2);
 }
@@ -86,6 +91,7 @@ int main(int argc, char** argv)
     std::optional<quint32> rfSeed;
     int informationLength = 0;
     std::optional<FakeRadio::Harm> informationDamage;
+    int informationDamagedFirst = 0;
     bool cwReverse = false;
     bool off = false;
     const QStringList args = app.arguments().mid(1);
@@ -119,13 +125,16 @@ int main(int argc, char** argv)
         } else if (option == QLatin1String("--if-damage")) {
             ok = value == QLatin1String("drop") || value == QLatin1String("insert");
             informationDamage = value == QLatin1String("drop") ? FakeRadio::Harm::Drop : FakeRadio::Harm::Insert;
+        } else if (option == QLatin1String("--if-damage-first")) {
+            informationDamagedFirst = value.toInt(&ok);
+            ok = ok && informationDamagedFirst > 0;
         }
         else
             usage();
         if (!ok)
             usage();
     }
-    if (link.isEmpty() || (rfSeed && informationDamage))
+    if (link.isEmpty() || (rfSeed && informationDamage) || (informationDamagedFirst > 0 && !informationDamage))
         usage();
 
     FakeRadio radio(FakeRadio::Family::Kenwood);
@@ -153,9 +162,14 @@ int main(int argc, char** argv)
         }
     };
     radio.silent = off;
+    // The information answers given so far, the one to the command in hand counted: the
+    // radio is told each command before it answers it.
+    int informationAnswers = 0;
     radio.taking = [&](const QByteArray& command) {
         const QString taken = radio.silent ? QStringLiteral("unheard ") : QStringLiteral("took ");
         note(taken + QString::fromLatin1(command.chopped(1)));
+        if (!radio.silent && command == "IF;")
+            ++informationAnswers;
     };
     const auto noteDamaged = [&] {
         radio.answered = [&](const QByteArray&) {
@@ -166,8 +180,10 @@ int main(int argc, char** argv)
     };
     bool informationDamaged = false;
     if (informationDamage) {
-        radio.damage(FakeRadio::informationAlike(*informationDamage,
-                                                 [&informationDamaged](qsizetype) { return informationDamaged; }));
+        // The pattern is asked about every answer, but lands only on information answers.
+        radio.damage(FakeRadio::informationAlike(*informationDamage, [&](qsizetype) {
+            return informationDamaged || informationAnswers <= informationDamagedFirst;
+        }));
         noteDamaged();
     }
     if (rfSeed) {

@@ -25,8 +25,8 @@ log_contact()
     e2e_expect_logged "$1"
 }
 
-# The form is learnt from four answers and confirmed by twelve more, hurried: 30 answers are
-# well past both (a poll waits for its answer, about 0.12 s on this line).
+# The form is confirmed by a dozen answers, hurried: 30 answers are well past them (a poll
+# waits for its answer, about 0.12 s on this line).
 e2e_wait_until 15 "the radio is not polled" polled 30
 log_contact K5AA
 e2e_expect_stored K5AA CW 20 14.074
