@@ -63,10 +63,12 @@ bool writeFullLog(AppState& s, const QString& path)
 
 // The out-of-state or the in-state window opened as the program opens it on the full log,
 // a Kenwood (or the radio type named, with its requests) named in RigCntrl.txt polled at the
-// rate letter; null when the window or the radio did not start.
+// rate letter on a line of that speed (8N2); null when the window or the radio did not
+// start.
 std::unique_ptr<App> openWithRadio(TestServices& ts, const QTemporaryDir& dir, const char* rate, bool outOfState,
                                    const std::function<void(Services&)>& ports = {}, const char* rig = "Kenwood",
-                                   const char* frequencyRequest = "FA;", const char* modeRequest = "MD;")
+                                   const char* frequencyRequest = "FA;", const char* modeRequest = "MD;",
+                                   int baud = 4800)
 {
     auto app = std::make_unique<App>(std::move(ts.services));
     if (ports)
@@ -80,9 +82,11 @@ std::unique_ptr<App> openWithRadio(TestServices& ts, const QTemporaryDir& dir, c
     QFile::copy(shippedDataFile(QStringLiteral("county2.txt")), dir.filePath(QStringLiteral("county2.txt")));
     if (!writeFullLog(s, dir.filePath(QStringLiteral("log.txt"))))
         return nullptr;
+    const QByteArray speed = QByteArray::number(baud);
     writeBytes(dir.filePath(QStringLiteral("RigCntrl.txt")),
-               QByteArray("\"4800 \"\r\n\"N\"\r\n\"8\"\r\n\"2\"\r\n\"") + modeRequest + "\"\r\n\"" + frequencyRequest
-                   + "\"\r\n\"4800,N,8,2\"\r\n1\r\n\"N\"\r\n\"" + rate + "\"\r\n\"" + rig + "\"\r\n0\r\n1\r\n1\r\n");
+               "\"" + speed + " \"\r\n\"N\"\r\n\"8\"\r\n\"2\"\r\n\"" + modeRequest + "\"\r\n\"" + frequencyRequest
+                   + "\"\r\n\"" + speed + ",N,8,2\"\r\n1\r\n\"N\"\r\n\"" + rate + "\"\r\n\"" + rig
+                   + "\"\r\n0\r\n1\r\n1\r\n");
     app->showMainWindow();
     if (!app->mainWindow() || !app->rigSession().polling()
         || s.log.QsoCount != MaxLogEntries)
@@ -305,18 +309,19 @@ void BM_PollingAtTheFastestRateStallsNothing(benchmark::State& state)
 BENCHMARK(BM_PollingAtTheFastestRateStallsNothing)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(2);
 
 // The radio of the benchmarks below: a Kenwood 2 asked "IF;" whose information reply is
-// `informationLength` characters (an older radio's 37, a newer one's 38), on its 4800-baud
-// line (the fake radio paced at it, with its time to answer), and the program on the full
-// log polling it at the rate the benchmark's argument names (F, M, S, R).
+// `informationLength` characters (an older radio's 37, a newer one's 38), on its line of
+// `baud` (4800 unless told; the fake radio paced at it, with its time to answer), and the
+// program on the full log polling it at the rate the benchmark's argument names (F, M, S,
+// R).
 struct KenwoodTwoPolled {
-    KenwoodTwoPolled(benchmark::State& state, int informationLength, char fortyMetreMode)
-        : rate(Rates[state.range(0)]), modeOn40(fortyMetreMode)
+    KenwoodTwoPolled(benchmark::State& state, int informationLength, char fortyMetreMode, int baud = 4800)
+        : rate(Rates[state.range(0)]), baud(baud), modeOn40(fortyMetreMode)
     {
-        radio.pace(4800, 2); // the line RigCntrl.txt names
+        radio.pace(baud, 2); // the line RigCntrl.txt names
         radio.informationLength = informationLength;
         radio.holdKenwood(14074000, '3');
         ts.environment->variables["BREVANT_COM1"] = radio.name();
-        app = openWithRadio(ts, dir, rate, true, realSerialPorts(ts), "Kenwood 2", "IF;", "");
+        app = openWithRadio(ts, dir, rate, true, realSerialPorts(ts), "Kenwood 2", "IF;", "", baud);
         if (!app) {
             state.SkipWithError("the window, the log or the radio did not start");
             return;
@@ -350,12 +355,13 @@ struct KenwoodTwoPolled {
     {
         state.counters["worst_ms"] = worstMs;
         state.counters["polls_each"] = double(pollsTaken) / double(std::max(turns, 1));
-        state.SetLabel(std::string("rate ") + rate);
+        state.SetLabel(std::string("rate ") + rate + ", " + std::to_string(baud) + " baud");
         closeProgram(app);
     }
 
     static constexpr const char* Rates[] = {"F", "M", "S", "R"};
     const char* rate;
+    const int baud;
     const char modeOn40;
     double worstMs = 0;
     qsizetype pollsTaken = 0;
@@ -370,7 +376,7 @@ struct KenwoodTwoPolled {
 
 // An older radio (37 characters), in LSB on 40 m.
 struct OlderRadioPolled : KenwoodTwoPolled {
-    explicit OlderRadioPolled(benchmark::State& state) : KenwoodTwoPolled(state, 37, '1') {}
+    explicit OlderRadioPolled(benchmark::State& state, int baud = 4800) : KenwoodTwoPolled(state, 37, '1', baud) {}
 };
 
 // A newer radio (38 characters), in CW on both bands.
@@ -417,11 +423,13 @@ BENCHMARK(BM_RadioFollowedAfterTest)->DenseRange(0, 3)->UseManualTime()->Iterati
 // The same radio switched off as "Test" is pressed, and switched on once the silence is
 // told, a little later at each iteration (0.7 s more each, so that it comes at every point
 // of the poll's cycle): timed from the radio's first answer (its request taken) to its
-// frequency handed to the log window, at each rate. Reported as above; the polls are those
-// from the first answer. Goal: 2 s or less at every rate, whenever the radio comes on.
+// frequency handed to the log window, at each rate, on a 4800-baud line and on a 1200-baud
+// one (the second argument). Reported as above; the polls are those from the first answer.
+// Goal: 2 s or less at every rate on the 4800-baud line, 8 s on the 1200-baud one, whenever
+// the radio comes on.
 void BM_RadioFollowedAfterSwitchedOn(benchmark::State& state)
 {
-    OlderRadioPolled polled(state);
+    OlderRadioPolled polled(state, int(state.range(1)));
     FakeRadio& radio = polled.radio;
     std::unique_ptr<App>& app = polled.app;
     if (!app)
@@ -462,7 +470,11 @@ void BM_RadioFollowedAfterSwitchedOn(benchmark::State& state)
     }
     polled.report(state);
 }
-BENCHMARK(BM_RadioFollowedAfterSwitchedOn)->DenseRange(0, 3)->UseManualTime()->Iterations(8)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RadioFollowedAfterSwitchedOn)
+    ->ArgsProduct({{0, 1, 2, 3}, {4800, 1200}})
+    ->UseManualTime()
+    ->Iterations(8)
+    ->Unit(benchmark::kMillisecond);
 
 // The newer radio, whose first four answers after "Test" each lose a byte in the run of
 // digits before the mode, alike (RF on the line, or an interface that drops a byte): read,
