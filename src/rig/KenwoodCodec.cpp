@@ -49,7 +49,7 @@ constexpr int ConfirmingReplies = 12;
 // replies disagreeing) is no sign of the radio answering.
 constexpr qsizetype Outnumbering = ConfirmingReplies / (RecentReplies - ConfirmingReplies);
 // The forms heard since the learning began that are remembered, each new one a reason to
-// hurry the poll (KenwoodCodec.h): a few more than the forms a garbling line makes.
+// hurry the poll (RigPollPace): a few more than the forms a garbling line makes.
 constexpr qsizetype MostFormsHeard = 16;
 
 // The kind of a field's character: a digit, a blank or a sign; 0 for a byte no field holds.

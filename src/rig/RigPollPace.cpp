@@ -3,6 +3,7 @@
 #include "rig/RigReadingWatch.h"
 
 #include <QTimer>
+#include <algorithm>
 
 namespace {
 
