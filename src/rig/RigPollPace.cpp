@@ -26,11 +26,11 @@ void RigPollPace::choose(int intervalMs, bool mayHurry)
     m_mayHurry = mayHurry;
     if (m_hurrying && !mayHurry)
         m_hurrying = false;
-    if (!m_hurrying)
-        m_timer.setInterval(intervalMs);
-    else if (intervalMs < m_timer.interval())
-        m_timer.setInterval(intervalMs);
+    if (!m_hurrying || intervalMs < m_timer.interval())
+        m_timer.setInterval(tickMs());
 }
+
+int RigPollPace::tickMs() const { return m_hurrying ? std::min(m_chosenMs, FastestTickMs) : m_chosenMs; }
 
 void RigPollPace::learnAnew()
 {
@@ -69,5 +69,5 @@ void RigPollPace::follow(bool unconfirmed)
     if (hurry == m_hurrying)
         return;
     m_hurrying = hurry;
-    m_timer.setInterval(hurry ? std::min(m_chosenMs, FastestTickMs) : m_chosenMs);
+    m_timer.setInterval(tickMs());
 }

@@ -44,6 +44,9 @@ public:
     void follow(bool unconfirmed);
 
 private:
+    // The timer's interval: the rate chosen, or the fastest while the poll hurries.
+    int tickMs() const;
+
     QTimer& m_timer;
     std::function<qint64()> m_nowMs;
     int m_chosenMs = 1000;
