@@ -30,27 +30,26 @@ constexpr qsizetype VfoAt = 30;
 // radio's reply that lost a byte in the long run of digits before the mode has an older
 // radio's length and fields of the same kinds (read as the radio's, it gives the VFO digit
 // for the mode), and an older radio's with a digit added there looks like a newer radio's.
-// A few replies damaged alike cannot be told from the radio's own; a dozen of one form,
-// outnumbering every other form among the last replies three to one, can be told from RF,
-// which damages answers now and then and in bursts of a few. So a form is confirmed once
-// ConfirmingReplies of the last RecentReplies information replies have it, and nothing is
-// read before. Damage in the first replies only delays the confirmation: a burst of up to
-// eleven answers damaged alike at the start, or a run of them inside the first dozen, is
-// outnumbered once the radio's own whole replies have come a dozen times. What remains:
-// damage alike that outnumbers the radio's own answers over its first dozen or so (a line
-// that damages every answer alike but the first few) is taken as the radio's form, and
-// once the line heals the radio is told silent until a new test.
-constexpr int RecentReplies = 16;
+// A few replies damaged alike cannot be told from the radio's own; a dozen alike in every
+// field, outnumbering every other form among the last replies three to one, can be told
+// from RF, which damages answers now and then and in bursts of a few. So a form is
+// confirmed once ConfirmingReplies of the last RecentReplies information replies have
+// fields of the same kinds place by place (a digit, a blank, a sign: the radio's values
+// change, their kinds do not), and nothing is read before. Damage in the first replies only delays
+// the confirmation: a burst of up to eleven answers damaged alike at the start, or a run
+// of them inside the first dozen, is outnumbered once the radio's own whole replies have
+// come a dozen times. A line that garbles every answer at random places never gets a
+// dozen alike: a digit added or a byte lost anywhere in a run of digits leaves the kinds as
+// they were, one reply in eight or so, and a dozen among sixteen never come. What remains: damage alike that outnumbers the radio's own answers over its
+// first dozen or so (a line that damages every answer alike but the first few) is taken
+// as the radio's form until the radio is learnt anew.
+constexpr int Outnumbering = 3;
 constexpr int ConfirmingReplies = 12;
-// A reply is on its way to confirming its form while that form already outnumbers the
-// other replies as a confirmed one must (three to one) and lacks only the count: the
-// radio answering, though nothing is read yet (on a slow line a dozen replies take longer
-// than the span after which a radio is told silent). A reply that confirms nothing (the
-// replies disagreeing) is no sign of the radio answering.
-constexpr qsizetype Outnumbering = ConfirmingReplies / (RecentReplies - ConfirmingReplies);
-// The forms heard since the learning began that are remembered, each new one a reason to
-// hurry the poll (RigPollPace): a few more than the forms a garbling line makes.
-constexpr qsizetype MostFormsHeard = 16;
+constexpr int RecentReplies = ConfirmingReplies + ConfirmingReplies / Outnumbering;
+static_assert(ConfirmingReplies == Outnumbering * (RecentReplies - ConfirmingReplies));
+// The lengths heard since the learning began that are remembered, each new one a reason to
+// hurry the poll (RigPollPace): a few more than the lengths a garbling line makes.
+constexpr qsizetype MostLengthsHeard = 16;
 
 // The kind of a field's character: a digit, a blank or a sign; 0 for a byte no field holds.
 char kindOf(char c)
@@ -82,12 +81,13 @@ std::optional<QByteArray> informationFields(const QByteArray& r)
 
 bool hasDigitAt(const QByteArray& fields, qsizetype at)
 {
-    return at - FieldsAt < fields.size() && fields[at - FieldsAt] == '9';
+    return at - FieldsAt < fields.size() && isDigit(fields[at - FieldsAt]);
 }
 
-// Two replies of one form: the same length, and a digit at the mode and the VFO in both or
-// in neither. Of a confirmed form, only a reply of the form is read; a field that changes
-// its kind (a blank for a digit) outside the mode and the VFO leaves the reply of it.
+// Two replies of one form once it is confirmed: the same length, and a digit at the mode
+// and the VFO in both or in neither. A radio's fields may change while it is polled (its
+// RIT offset, its memory channel, split, the mode itself); only a reply of another length
+// or without the digits read leaves the form.
 bool sameForm(const QByteArray& a, const QByteArray& b)
 {
     return a.size() == b.size() && hasDigitAt(a, ModeAt) == hasDigitAt(b, ModeAt)
@@ -97,44 +97,42 @@ bool sameForm(const QByteArray& a, const QByteArray& b)
 // What a form is learnt for: both request texts.
 QString learntFor(const RigRequests& requests) { return requests.frequency + QLatin1Char('\n') + requests.mode; }
 
-// Whether the form of `fields` is new since the learning began; remembered if so, while
-// there is room.
-bool firstHeard(InformationForm& form, const QByteArray& fields)
-{
-    const auto alike = [&](const QByteArray& f) { return sameForm(f, fields); };
-    if (form.heardForms.size() >= MostFormsHeard || std::any_of(form.heardForms.begin(), form.heardForms.end(), alike))
-        return false;
-    form.heardForms.push_back(fields);
-    return true;
-}
-
 // Takes a reply's form into what is known of the radio's (the rule is above RecentReplies).
 // Once the form is confirmed a reply of it is read, and a reply of another form was
 // damaged and sets nothing, however long the run of them: what a line damages alike every
 // time (a poor cable, a converter that adds or drops a byte) would otherwise become the
 // radio's form and be read with the mode and the frequency slid. The radio's whole replies
-// are read again the moment they come back; another radio on the line is read after the
-// next test. Before that, the reply that confirms a form is read, and the others are on
-// their way to confirming theirs or stray.
-InformationReply takeForm(InformationForm& form, const QByteArray& fields, bool& newForm)
+// are read again the moment they come back; another radio on the line is read once the
+// radio is learnt anew. Before that, the reply that confirms a form is read, and the others
+// are on their way to confirming theirs or stray.
+InformationReply takeForm(InformationForm& form, const QByteArray& alike, bool& newLength)
 {
     if (form.confirmed)
-        return sameForm(form.fields, fields) ? InformationReply::Read : InformationReply::None;
-    newForm = firstHeard(form, fields);
-    form.recent.push_back(fields);
+        return sameForm(form.fields, alike) ? InformationReply::Read : InformationReply::None;
+    form.alikeInARow = !form.recent.isEmpty() && form.recent.last() == alike ? form.alikeInARow + 1 : 1;
+    if (form.lengthsHeard.size() < MostLengthsHeard && !form.lengthsHeard.contains(alike.size())) {
+        form.lengthsHeard.push_back(alike.size());
+        newLength = true;
+    }
+    form.recent.push_back(alike);
     if (form.recent.size() > RecentReplies)
         form.recent.removeFirst();
-    const qsizetype alike =
-        std::count_if(form.recent.begin(), form.recent.end(), [&](const QByteArray& f) { return sameForm(f, fields); });
-    if (alike >= ConfirmingReplies) {
-        form.fields = fields;
+    const qsizetype count = std::count(form.recent.begin(), form.recent.end(), alike);
+    if (count >= ConfirmingReplies) {
+        form.fields = alike;
         form.confirmed = true;
         form.recent.clear();
-        form.heardForms.clear();
+        form.alikeInARow = 0;
+        form.lengthsHeard.clear();
         return InformationReply::Read;
     }
-    const qsizetype others = form.recent.size() - alike;
-    return alike >= Outnumbering * others ? InformationReply::Confirming : InformationReply::Stray;
+    // On its way to confirming its form while that form already outnumbers the others as a
+    // confirmed one must and lacks only the count: the radio answering, though nothing is
+    // read yet (on a slow line a dozen replies take longer than the span after which a
+    // radio is told silent). A reply that confirms nothing (the replies disagreeing) is no
+    // sign of the radio answering.
+    const qsizetype others = form.recent.size() - count;
+    return count >= Outnumbering * others ? InformationReply::Confirming : InformationReply::Stray;
 }
 
 // A reply in its own form: the marker at its start, then exactly `field` characters, then
@@ -174,18 +172,25 @@ InformationReply readKenwoodIfReply(const QByteArray& reply, const RigRequests& 
 {
     const QByteArray r = withoutLeadingBlanks(reply);
     const auto fields = informationFields(r);
-    if (!fields)
+    if (!fields) {
+        // An information reply the line damaged past any form: the answer came, unread.
+        if (r.startsWith("IF") && r.size() > 3)
+            report.answerDamaged = true;
         return InformationReply::None;
+    }
     InformationForm& form = report.informationForm;
     if (form.learntFor != learntFor(requests)) {
         report.learnRadioAnew();
         form.learntFor = learntFor(requests);
     }
-    bool newForm = false;
-    const InformationReply taken = takeForm(form, *fields, newForm);
-    report.newFormHeard = report.newFormHeard || newForm;
+    bool newLength = false;
+    const InformationReply taken = takeForm(form, *fields, newLength);
+    report.alikeInARow = form.alikeInARow;
+    report.newLengthHeard = report.newLengthHeard || newLength;
     if (taken == InformationReply::Confirming)
         report.heard.frequency = true; // the radio answers, though nothing is read yet
+    if (taken == InformationReply::None)
+        report.answerDamaged = true; // of another form than the radio's
     if (taken != InformationReply::Read)
         return taken;
     // Its frequency field was read as a number in informationFields.

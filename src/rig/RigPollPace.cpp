@@ -5,17 +5,6 @@
 #include <QTimer>
 #include <algorithm>
 
-namespace {
-
-// A reply after this many polls' time without one (at the rate chosen, two ticks a poll)
-// is the radio starting to answer; so is one after a silence told, at least the span
-// without one. At the slowest rate every answer comes more than the span after the last,
-// and is no start, nor is a reply of a radio told silent while it still answered (its
-// replies never confirming a form).
-constexpr qint64 PollsForAStart = 3;
-
-} // namespace
-
 RigPollPace::RigPollPace(QTimer& timer, std::function<qint64()> nowMs) : m_timer(timer), m_nowMs(std::move(nowMs))
 {
 }
@@ -24,8 +13,10 @@ void RigPollPace::choose(int intervalMs, bool mayHurry)
 {
     m_chosenMs = intervalMs;
     m_mayHurry = mayHurry;
-    if (m_hurrying && !mayHurry)
+    if (!mayHurry)
         m_hurrying = false;
+    // A hurried timer already runs at the fastest rate: only a rate chosen faster still
+    // changes it.
     if (!m_hurrying || intervalMs < m_timer.interval())
         m_timer.setInterval(tickMs());
 }
@@ -36,22 +27,42 @@ void RigPollPace::learnAnew()
 {
     m_unconfirmed = false; // the hurry begins at the next look
     m_lastAnswerMs = -1;
-    m_toldSinceAnswer = false;
+    m_unheardSinceAnswer = false;
+    m_agreeing = false;
+    m_agreementHurries = false;
+    m_allowanceTenths = HurriedAnswers * AnswersPerAllowed;
 }
 
-void RigPollPace::answered(bool newForm)
+void RigPollPace::answered(int alikeInARow, bool newLength)
 {
     const qint64 now = m_nowMs();
-    const qint64 gapMs = now - m_lastAnswerMs;
-    const bool starts = m_lastAnswerMs < 0 || newForm || gapMs >= PollsForAStart * 2 * m_chosenMs
-                        || (m_toldSinceAnswer && gapMs >= RigReadingWatch::SilenceMs);
+    const bool starts = m_lastAnswerMs < 0 || newLength
+                        || (m_unheardSinceAnswer && now - m_lastAnswerMs >= RigReadingWatch::SilenceMs);
     if (starts)
         m_answersLeft = HurriedAnswers;
     else if (m_answersLeft > 0)
         --m_answersLeft;
+    followAgreement(alikeInARow);
     m_lastAnswerMs = now;
-    m_stirredMs = now;
-    m_toldSinceAnswer = false;
+    m_lastHeardMs = now;
+    m_unheardSinceAnswer = false;
+}
+
+// An answer without an information reply neither begins nor breaks a run. What the answers
+// left since the radio started answering hurry costs no allowance.
+void RigPollPace::followAgreement(int alikeInARow)
+{
+    if (alikeInARow > 0)
+        m_agreeing = alikeInARow >= AgreeingReplies;
+    m_agreementHurries = false;
+    if (m_answersLeft > 0)
+        return;
+    if (m_agreeing && m_allowanceTenths >= AnswersPerAllowed) {
+        m_allowanceTenths -= AnswersPerAllowed;
+        m_agreementHurries = true;
+    } else {
+        m_allowanceTenths = std::min(m_allowanceTenths + 1, HurriedAnswers * AnswersPerAllowed);
+    }
 }
 
 void RigPollPace::follow(bool unconfirmed)
@@ -61,9 +72,12 @@ void RigPollPace::follow(bool unconfirmed)
         const qint64 now = m_nowMs();
         if (!m_unconfirmed) {
             m_answersLeft = HurriedAnswers;
-            m_stirredMs = now;
+            m_lastHeardMs = now;
         }
-        hurry = m_mayHurry && m_answersLeft > 0 && now - m_stirredMs < RigReadingWatch::SilenceMs;
+        hurry = m_mayHurry && (m_answersLeft > 0 || m_agreementHurries) && now - m_lastHeardMs < RigReadingWatch::SilenceMs;
+    } else {
+        m_agreeing = false;
+        m_agreementHurries = false;
     }
     m_unconfirmed = unconfirmed;
     if (hurry == m_hurrying)

@@ -4,14 +4,22 @@
 // unconfirmed (KenwoodCodec reads nothing of them until a dozen have confirmed it), at the
 // fastest rate: at the rate chosen a dozen replies would take up to two minutes, and the
 // log would follow nothing meanwhile. The hurry is bounded by the radio's answers, not by
-// time, so a slow line confirms too: it lasts for HurriedAnswers answers each time the
-// radio starts answering, and lapses once the span passes without an answer, so a radio
-// whose replies never confirm a form (a garbled line, a radio switched off) is asked at the
-// rate chosen after that. The radio starts answering with its first answer since the
-// learning began, with its first after a silence told (the span at least without one) or
-// after three polls' time at the rate chosen without one, and with a reply of a form not
-// heard before since the learning began (the radio's own whole replies after a line that
-// garbled every one of them).
+// time, so a slow line confirms too, and it lapses once the span passes without an answer
+// (a radio switched off is asked at the rate chosen after that).
+// It hurries for HurriedAnswers answers each time the radio starts answering: with its
+// first answer since the learning began; with its first after a silence, the span at least
+// without one and a request that got not a byte back (at the slowest rate every answer
+// comes more than the span after the last, and a radio whose replies never confirm a form
+// answers every request: neither starts); and with a reply of a length not heard since the
+// learning began, which may be the radio's own whole at last after a line that damaged
+// every answer (a line makes few lengths of its own: a garbling one a handful, at its
+// start). And it hurries whenever the replies begin to agree (AgreeingReplies alike in a
+// row), for as long as they go on agreeing: the radio's own whole answers after a line that
+// left their form unconfirmed are followed within two polls and the dozen's time. Those
+// hurried answers come out of an allowance of HurriedAnswers that grows by one for every
+// ten answers at the rate chosen, so that replies that agree now and then but never confirm
+// a form (a line damaging answers in runs) hurry no more than one request in ten: the rate
+// chosen is the operator's.
 
 #include <QtGlobal>
 #include <functional>
@@ -22,6 +30,9 @@ class RigPollPace {
 public:
     static constexpr int FastestTickMs = 50;
     static constexpr int HurriedAnswers = 32;
+    static constexpr int AgreeingReplies = 3;
+    // Answers at the rate chosen that earn one hurried by agreeing replies.
+    static constexpr int AnswersPerAllowed = 10;
 
     // The poll's timer, whose interval the pace sets.
     RigPollPace(QTimer& timer, std::function<qint64()> nowMs);
@@ -31,14 +42,15 @@ public:
     int chosenInterval() const { return m_chosenMs; }
     bool hurrying() const { return m_hurrying; }
 
-    // The radio's form is to be learnt anew (a start, a test, a port opened again, another
-    // radio type): the hurry begins at the next look that finds it unconfirmed.
+    // The radio's form is to be learnt (a start, a test, another radio or line): the hurry
+    // begins at the next look that finds it unconfirmed.
     void learnAnew();
-    // The radio answered a request (damaged replies aside), `newForm` with a reply of a form
-    // not heard before since the learning began.
-    void answered(bool newForm);
-    // The radio was told silent.
-    void toldSilent() { m_toldSinceAnswer = true; }
+    // The radio answered a request (damaged replies aside); `alikeInARow` is how many
+    // information replies in a row are alike up to its own (0 where it had none),
+    // `newLength` whether its length is one not heard since the learning began.
+    void answered(int alikeInARow, bool newLength);
+    // A request got not a byte back in the time its answer may take.
+    void unheard() { m_unheardSinceAnswer = true; }
     // Sets the timer by whether the form is still unconfirmed: the fastest rate while the
     // poll hurries, the rate chosen otherwise.
     void follow(bool unconfirmed);
@@ -46,6 +58,7 @@ public:
 private:
     // The timer's interval: the rate chosen, or the fastest while the poll hurries.
     int tickMs() const;
+    void followAgreement(int alikeInARow);
 
     QTimer& m_timer;
     std::function<qint64()> m_nowMs;
@@ -54,7 +67,10 @@ private:
     bool m_hurrying = false;
     bool m_unconfirmed = false; // at the last look
     int m_answersLeft = 0;      // hurried answers left since the radio last started answering
-    qint64 m_stirredMs = -1;    // the learning began or the radio answered last: the hurry lapses a span after
+    qint64 m_lastHeardMs = -1;  // the last answer, or the learning began: the hurry lapses a span after
     qint64 m_lastAnswerMs = -1; // -1 before the first answer since the learning began
-    bool m_toldSinceAnswer = false;
+    bool m_unheardSinceAnswer = false;
+    bool m_agreeing = false;         // a run of alike replies goes on
+    bool m_agreementHurries = false; // and hurries the next request
+    int m_allowanceTenths = HurriedAnswers * AnswersPerAllowed; // answers agreeing replies may still hurry, in tenths
 };

@@ -44,7 +44,6 @@ RigPoller::RigPoller(SerialPort& port, RigTiming timing)
       m_pace(tmrGetData, m_timing.nowMs)
 {
     m_watch.toldSilent = [this](const QString& why) {
-        m_pace.toldSilent();
         if (radioSilent)
             radioSilent(why);
     };
@@ -58,6 +57,8 @@ RigPoller::RigPoller(SerialPort& port, RigTiming timing)
     };
     m_pace.choose(1000, false);
     connect(&tmrGetData, &QTimer::timeout, this, &RigPoller::tmrGetData_Timer);
+    spanCheck.setSingleShot(true);
+    connect(&spanCheck, &QTimer::timeout, this, &RigPoller::checkSpan);
     m_port.onFailed = [this](const QString& reason) { portFailed(reason); };
     m_port.onReadyRead = [this] {
         if (!tmrGetData.isActive())
@@ -73,8 +74,18 @@ RigPoller::~RigPoller()
     m_port.onReadyRead = nullptr;
 }
 
-void RigPoller::setLine(const SerialSettings& settings)
+void RigPoller::setLine(const SerialSettings& settings, int comPort)
 {
+    // Another port, or other settings of the line, may be another radio.
+    const QString line = QStringLiteral("COM%1 %2 %3%4%5")
+                             .arg(comPort)
+                             .arg(settings.baud)
+                             .arg(QChar::fromLatin1(settings.parity))
+                             .arg(settings.dataBits)
+                             .arg(settings.stopBits);
+    if (!m_line.isEmpty() && line != m_line)
+        learnRadioAnew();
+    m_line = line;
     const int bits = 1 + settings.dataBits + (settings.parity == 'N' ? 0 : 1) + settings.stopBits;
     m_characterUs = settings.baud > 0 ? std::max<qint64>(1, qint64(bits) * 1000000 / settings.baud) : 1042;
 }
@@ -86,10 +97,11 @@ qint64 RigPoller::answerTimeMs(qsizetype requestBytes) const
 
 void RigPoller::setRigName(const QString& rigName, const RigDriverOptions& options)
 {
+    if (rigName != m_rigName)
+        learnRadioAnew(); // another radio type
     m_rigName = rigName;
     m_driver = rigDriverFor(rigName, options);
-    learnRadioAnew(); // another radio type
-    m_watch.forget(); // it asks for other readings
+    m_watch.forget(); // it may ask for other readings
     forgetUnfinishedReply();
     m_heardBack.clear();
     m_blockRead = false;
@@ -97,8 +109,11 @@ void RigPoller::setRigName(const QString& rigName, const RigDriverOptions& optio
 
 void RigPoller::beginPolling()
 {
+    // What the radio's replies confirmed of their form is kept: a test on the same settings
+    // is the same radio, and a line that damages its answers alike meanwhile would
+    // otherwise have the damage confirmed as its form. Only the hurry begins anew.
     forgetUnfinishedReply();
-    learnRadioAnew(); // the radio on the line may be another one
+    m_pace.learnAnew();
     m_sendsHeld = 0;
     m_lineBusy = false;
     // A request still on its way is waited for (or its time), as any other: asked over its
@@ -106,7 +121,7 @@ void RigPoller::beginPolling()
     m_blockRead = false;
     m_answered = false;
     m_ended = false;
-    m_watch.restart(); // what an earlier test read goes
+    m_watch.forget(); // what an earlier test read goes; a silence told stays until values come
     m_portFailure.clear();
 }
 
@@ -120,6 +135,39 @@ void RigPoller::tmrGetData_Timer()
         readPhase();
     m_lineBusy = false;
     pace();
+    armSpanCheck();
+}
+
+void RigPoller::armSpanCheck()
+{
+    if (!tmrGetData.isActive() || !m_driver->usesPort()) {
+        spanCheck.stop();
+        return;
+    }
+    const qint64 now = m_timing.nowMs();
+    qint64 at = -1;
+    const auto consider = [&](qint64 t) {
+        if (t > now && (at < 0 || t < at))
+            at = t;
+    };
+    consider(m_watch.spanEndsAtMs());
+    if (m_awaiting && !m_answered && !m_watch.silent())
+        consider(m_answerDueMs);
+    if (at < 0) {
+        spanCheck.stop();
+        return;
+    }
+    m_spanCheckAtMs = at;
+    spanCheck.start(int(std::min<qint64>(at - now, RigReadingWatch::SilenceMs)));
+}
+
+void RigPoller::checkSpan()
+{
+    if (!tmrGetData.isActive() || m_tuning > 0)
+        return;
+    readArrived();
+    m_watch.checkSpan(!m_answered && m_awaiting && !answerMayStillCome());
+    armSpanCheck();
 }
 
 void RigPoller::setPollInterval(int ms, bool mayHurry) { m_pace.choose(ms, mayHurry); }
@@ -151,9 +199,9 @@ void RigPoller::sendPhase()
             return;
         if (m_awaiting) {
             // The answer may still be on its way: the radio is not asked over it.
-            if (answerMayStillCome())
+            if (answerMayStillCome() && !damagedAnswerOver())
                 return;
-            m_awaiting = false;
+            answerOver();
         }
         m_watch.pollEnded();
         if (m_port.outputQueued() != 0) {
@@ -183,6 +231,8 @@ void RigPoller::sendPhase()
             if (!m_port.write(*request))
                 return;
             m_awaiting = true;
+            m_answerDamaged = false;
+            m_heardSinceRequest = false;
             m_blockRead = false;
             if (m_driver->readsByPosition())
                 m_heardBack = *request;
@@ -206,6 +256,19 @@ bool RigPoller::answerMayStillCome() const
     return now < m_answerDueMs && now >= m_askedMs;
 }
 
+// The answer to the last request has come or will come no more; one that left not a byte is
+// a sign of the radio gone (RigPollPace).
+void RigPoller::answerOver()
+{
+    if (!m_answered && !m_heardSinceRequest)
+        m_pace.unheard();
+    m_awaiting = false;
+}
+
+// A damaged answer is over once the line has been quiet for a tick after it: what is left
+// of it has come.
+bool RigPoller::damagedAnswerOver() const { return m_answerDamaged && !m_lineBusy; }
+
 // A block read by position has no end marker: the rest of a long block still coming after
 // its fields were read (the 757 GX II's status block is 75 bytes, 0.17 s at 4800 baud) must
 // not be read as the next block. So the next question waits until the line is quiet for a
@@ -215,7 +278,7 @@ bool RigPoller::holdForQuietLine()
 {
     if (!m_driver->readsByPosition() || !m_lineBusy)
         return false;
-    if (m_sendsHeld >= MostSendsHeld && m_timing.nowMs() >= m_answerDueMs)
+    if (m_sendsHeld >= MostSendsHeld && !answerMayStillCome())
         return false;
     ++m_sendsHeld;
     return true;
@@ -234,7 +297,7 @@ bool RigPoller::readyToSend()
         return false;
     m_portFailure.clear();
     forgetUnfinishedReply();
-    learnRadioAnew(); // another radio may have been plugged in meanwhile
+    m_pace.learnAnew(); // the form the radio's replies confirmed is kept, as for a test
     return true;
 }
 
@@ -248,8 +311,9 @@ void RigPoller::readPhase()
         return;
     }
     // Nothing went out (the output was held) or nothing came in its time.
-    if (!m_answered && (!m_awaiting || !answerMayStillCome())) {
-        m_awaiting = false;
+    if (!m_answered && (!m_awaiting || !answerMayStillCome() || damagedAnswerOver())) {
+        if (m_awaiting)
+            answerOver();
         m_watch.nothingAnswered(readingsCounted(0) | readingsCounted(1));
     }
 }
@@ -265,6 +329,7 @@ void RigPoller::readArrived()
     if (bytes.isEmpty())
         return;
     m_lineBusy = true;
+    m_heardSinceRequest = true;
     // The rest of a block read by position after its fields were read, whether they held an
     // answer or were damaged: no block of its own.
     if (m_driver->readsByPosition() && m_blockRead)
@@ -280,22 +345,30 @@ void RigPoller::takeReply(const QByteArray& reply)
 {
     report.read = {};
     report.heard = {};
-    report.newFormHeard = false;
+    report.alikeInARow = 0;
+    report.newLengthHeard = false;
+    report.answerDamaged = false;
     const bool answered = m_driver->decode(reply, requests, RigRequestToggle, report);
     const RigReadings read = report.read;
     const bool port = m_driver->usesPort();
     if (port) {
+        const qsizetype due = qsizetype(m_due.answers.size());
         m_driver->takeAnswers(reply, answered, requests, report, m_due);
         if (answered) {
             m_answered = true;
-            m_pace.answered(report.newFormHeard);
+            m_pace.answered(report.alikeInARow, report.newLengthHeard);
         }
+        // The last answer due came damaged: the next request goes once the line is quiet,
+        // not after the whole time an answer may take.
+        if (report.answerDamaged && m_awaiting && due <= 1)
+            m_answerDamaged = true;
         m_watch.replied(bitsOf(report.heard) | bitsOf(read) | (answered ? Watch::AnyAnswer : 0u), bitsOf(read));
         pace(); // a form confirmed, or the radio starting to answer
         // A request of several commands is answered by its last reply, not its first, and
         // only by the replies it asked for: the line is free for the next request only then.
         if (m_answered && m_due.done())
             m_awaiting = false;
+        armSpanCheck();
     }
     // Every reply hands the log the readings that are current, also when it read nothing
     // itself (a frequency read a moment ago goes with the contact stored now); one that has
@@ -404,6 +477,12 @@ void RigPoller::takeBackFrequencyUnlessInUse()
 }
 
 void RigPoller::takeBackFrequency() { m_watch.takeBackFrequency(); }
+
+void RigPoller::pollStopped()
+{
+    spanCheck.stop();
+    m_watch.stop();
+}
 
 void RigPoller::portFailed(const QString& reason)
 {

@@ -100,6 +100,9 @@ public:
     // and at once, as the poll stops.
     void takeBackFrequencyUnlessInUse();
     void takeBackFrequency();
+    // The poll has stopped (its timer stopped by the caller): nothing read is current, the
+    // frequency is taken back, and no silence is told any more (the caller ends one told).
+    void pollStopped();
 
     // The poll's interval as chosen; while the form of the radio's replies is unconfirmed
     // the timer may run faster (`mayHurry`: the ticks are the timer's, not a test's).
@@ -107,17 +110,25 @@ public:
     int pollInterval() const { return m_pace.chosenInterval(); }
     bool hurrying() const { return m_pace.hurrying(); }
 
-    // A new test of the radio: nothing kept from an earlier one, the radio not yet silent.
+    // A new test of the radio: nothing read kept from an earlier one, a silence told kept
+    // until the radio's values are read; the form its replies confirmed is kept too.
     void beginPolling();
-    // The line's speed, which the time an answer may take follows (9600 baud, 8N1, until
-    // told).
-    void setLine(const SerialSettings& settings);
+    // The line: its speed, which the time an answer may take follows (9600 baud, 8N1, until
+    // told), and its port. Another port or other settings of it may be another radio: what
+    // its replies confirmed of their form is learnt anew, as for another radio type.
+    void setLine(const SerialSettings& settings, int comPort = 0);
     // How long the answer to a request of that many bytes may take: the request and a
     // long answer over the line, and the radio's own delay.
     qint64 answerTimeMs(qsizetype requestBytes) const;
 
     // One tick: send or read by the phase.
     void tmrGetData_Timer();
+    // Between the ticks of a slow poll, the radio is told silent as the span ends (or the
+    // answer of a poll due then does not come): spanCheck fires then, and the look runs
+    // checkSpan. When it is due on the poll's clock, -1 for none.
+    QTimer spanCheck;
+    qint64 spanCheckAtMs() const { return spanCheck.isActive() ? m_spanCheckAtMs : -1; }
+    void checkSpan();
 
     void ChangeFrequency(float qChangeFreq);
     // Tunes the mode; an empty mode is taken from the band plan and written back.
@@ -140,6 +151,11 @@ private:
     // Whether the answer to the last request may still be on its way, by its time.
     bool answerMayStillCome() const;
     bool holdForQuietLine();
+    void answerOver();
+    // Whether the answer due came damaged and the line has been quiet for a tick since.
+    bool damagedAnswerOver() const;
+    // Sets spanCheck for the next end of the span, or of the answer due, still to come.
+    void armSpanCheck();
     void readPhase();
     void readArrived();
     void takeReply(const QByteArray& bytes);
@@ -185,10 +201,14 @@ private:
     bool m_awaiting = false; // a request went out and its answer has not come yet
     bool m_answered = false; // an answer came since the last request
     bool m_blockRead = false; // a block read by position was read since the last request
+    bool m_answerDamaged = false; // the last answer due came damaged
+    bool m_heardSinceRequest = false; // bytes came since the last request
     RepliesDue m_due; // what the last request waits for
     qint64 m_askedMs = 0;     // when the last request went
     qint64 m_answerDueMs = 0;
     qint64 m_characterUs = 1042; // one character on the line (9600 baud, 8N1)
+    QString m_line; // the port and its settings, once told
+    qint64 m_spanCheckAtMs = -1;
     int m_tuning = 0;
     bool m_ended = false;
     RigReadingWatch m_watch;

@@ -24,7 +24,7 @@ void RigReadingWatch::forget()
     takeBackFrequency();
 }
 
-void RigReadingWatch::restart()
+void RigReadingWatch::stop()
 {
     forget();
     m_silent = false;
@@ -33,6 +33,11 @@ void RigReadingWatch::restart()
 
 void RigReadingWatch::pollSent(unsigned asked)
 {
+    const qint64 now = m_nowMs();
+    for (int i = 0; i < Readings; ++i) {
+        if ((asked & (1u << i)) && m_watches[i].lastReadMs < 0)
+            m_watches[i].lastReadMs = now; // unread from its first request
+    }
     m_pollOpen = true;
     m_pollAsks = asked;
     m_pollGot = 0;
@@ -101,10 +106,32 @@ void RigReadingWatch::countUnread(unsigned readings)
         takeBackFrequencyIfStale();
 }
 
-bool RigReadingWatch::pastSpan(int index) const
+bool RigReadingWatch::pastSpan(int index, int unreadSinceCounted) const
 {
     const Watch& watch = m_watches[index];
-    return watch.pollsUnread >= 2 && m_nowMs() - watch.lastReadMs >= SilenceMs;
+    const int unread = watch.pollsUnread + unreadSinceCounted;
+    return unread >= (watch.held ? 2 : 1) && watch.lastReadMs >= 0 && m_nowMs() - watch.lastReadMs >= SilenceMs;
+}
+
+qint64 RigReadingWatch::spanEndsAtMs() const
+{
+    if (m_silent)
+        return -1;
+    qint64 at = -1;
+    const unsigned watched = m_watched();
+    for (int i = 0; i < Readings; ++i) {
+        const qint64 lastReadMs = m_watches[i].lastReadMs;
+        if ((watched & (1u << i)) && lastReadMs >= 0 && (at < 0 || lastReadMs + SilenceMs < at))
+            at = lastReadMs + SilenceMs;
+    }
+    return at;
+}
+
+void RigReadingWatch::checkSpan(bool openPollUnanswered)
+{
+    const unsigned unanswered = openPollUnanswered && m_pollOpen ? m_pollAsks & ~m_pollGot : 0u;
+    if (anyWatched([&](int i) { return pastSpan(i, (unanswered >> i) & 1u); }))
+        becomeSilent(m_unreadWhy());
 }
 
 template <class Test>

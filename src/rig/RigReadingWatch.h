@@ -6,7 +6,10 @@
 // poll; it hands the log only what the watch calls current.
 //
 // A reading is current from the reply that read it until it goes unread past the span: for
-// SilenceMs, over at least two polls that asked for it. One the log uses that goes past the
+// SilenceMs, over at least two polls that asked for it. One not read since the watch began
+// (a start, a test, another radio type) is unread from the first request that asked for
+// it, and past the span once a poll has gone unanswered: the log has nothing of the radio
+// to keep, and the operator hears at once that it does not answer. One the log uses that goes past the
 // span tells the radio silent, whatever other replies still come, and so does its port
 // failing at once. The silence is told until every reading the log uses has been read
 // again: a reply that showed the radio answering without a value (one on its way to
@@ -37,11 +40,11 @@ public:
     std::function<void()> toldAnswering;
     std::function<void()> frequencyTakenBack;
 
-    // Other readings asked (another radio type): nothing read or unread, the frequency taken
-    // back; a silence told stays told until the radio is read.
+    // A new test, or other readings asked (another radio type): nothing read or unread, the
+    // frequency taken back; a silence told stays told until the radio is read.
     void forget();
-    // A new test: as forget(), and the radio not silent (the caller ends a silence told).
-    void restart();
+    // The poll stopped: as forget(), and no silence told (the caller ends one told).
+    void stop();
     // A request went out asking for these readings.
     void pollSent(unsigned asked);
     // A reply: `heard` shows the radio answering, `read` holds values (a subset of heard).
@@ -55,6 +58,12 @@ public:
     // The port failed: silent at once, and nothing read so far is a reading of the radio's
     // once it opens again.
     void portFailed(const QString& why);
+    // When a reading the log uses goes past the span if nothing is read meanwhile, for a
+    // look between the ticks of a slow poll; -1 for none (or the radio told silent).
+    qint64 spanEndsAtMs() const;
+    // The look: tells the radio silent if a reading the log uses has gone past the span,
+    // the poll open counted unread where its answer can no longer come.
+    void checkSpan(bool openPollUnanswered);
 
     // Whether a reading read since the watch began has not gone unread past the span; the
     // frequency only while the radio is not told silent.
@@ -83,7 +92,7 @@ private:
     // Whether the test holds for the index of any reading the log uses.
     template <class Test>
     bool anyWatched(Test test) const;
-    bool pastSpan(int index) const;
+    bool pastSpan(int index, int unreadSinceCounted = 0) const;
     bool watchedPastSpan() const;
     void countUnread(unsigned readings);
     void becomeSilent(const QString& why);

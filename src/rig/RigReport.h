@@ -15,11 +15,13 @@ struct InformationForm {
     QByteArray fields;
     bool confirmed = false;
     // While the form is unconfirmed: the forms of the last information replies, the newest
-    // last, whichever form they had (what confirms one), and the forms heard since the
-    // learning began, a few at the most (a form new to the line may be the radio's own,
-    // answering whole at last).
+    // last, whichever form they had (what confirms one), how many of the last ones in a
+    // row are alike (replies that begin to agree), and the lengths heard since the learning
+    // began, a few at the most (a length new to the line may be the radio's own reply, whole
+    // at last).
     QList<QByteArray> recent;
-    QList<QByteArray> heardForms;
+    int alikeInARow = 0;
+    QList<qsizetype> lengthsHeard;
     // The requests the form was learnt for; other requests learn it anew.
     QString learntFor;
 };
@@ -41,11 +43,17 @@ struct RigReport {
     InformationForm informationForm;
     // What the replies of the last decode read (the poll clears it before each), and what
     // they gave no value for but showed the radio answering: a reply on its way to
-    // confirming the form of the information reply. `newFormHeard`: one of them was an
-    // information reply of a form not heard since the learning began.
+    // confirming the form of the information reply. `alikeInARow`: while that form is
+    // unconfirmed, the information replies alike in a row up to the last one decoded (0
+    // where none was), and whether one of them was of a length not heard since the learning
+    // began. `answerDamaged`: an information reply came that could not be read,
+    // damaged or of another form than the radio's: the answer came, and nothing more of it
+    // is to come.
     RigReadings read;
     RigReadings heard;
-    bool newFormHeard = false;
+    int alikeInARow = 0;
+    bool newLengthHeard = false;
+    bool answerDamaged = false;
 
     // Each decoder writes what a whole reply held through these.
     void readFrequency(float mhz)

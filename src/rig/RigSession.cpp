@@ -92,7 +92,7 @@ void RigSession::endSilence()
 
 bool RigSession::beginTest()
 {
-    endSilence();
+    // A silence told stays told until the radio's values are read.
     RigPoller& poll = poller();
     poll.setRigName(m_settings.RigName);
     poll.beginPolling();
@@ -116,7 +116,7 @@ bool RigSession::openPortQuietly()
     bool ok = serial && line.setHandshaking(m_hardwareHandshaking ? Handshaking::RtsCts : Handshaking::None)
               && line.setSettings(*serial) && line.setDtr(false) && line.setRts(false) && line.open(&error);
     if (serial)
-        m_poller->setLine(*serial);
+        m_poller->setLine(*serial, m_settings.RigComPort);
     if (ok && m_settings.RigPowerLine == QLatin1String("R"))
         ok = line.setRts(true);
     if (ok && m_settings.RigPowerLine == QLatin1String("D"))
@@ -135,8 +135,8 @@ bool RigSession::startPolling()
     }
     // An unknown rate leaves the interval as it was.
     poll.setPollInterval(pollIntervalMs(m_settings.RigPollRate).value_or(poll.pollInterval()), true);
-    poll.tmrGetData_Timer();
     poll.tmrGetData.start();
+    poll.tmrGetData_Timer();
     return true;
 }
 
@@ -145,7 +145,8 @@ void RigSession::stopPolling()
     if (!m_poller)
         return;
     m_poller->tmrGetData.stop();
-    m_poller->takeBackFrequency(); // nothing reads the radio any more
+    m_poller->pollStopped(); // nothing reads the radio any more
+    endSilence();
 }
 
 void RigSession::setPollInterval(int ms)

@@ -58,26 +58,6 @@ bool hasForm(const QByteArray& reply)
     return mayBeKenwoodIfReply(reply, {QStringLiteral("IF;"), {}}, RigReport{});
 }
 
-// A garbling line: each answer with a digit added, a byte lost, two digits added or three
-// bytes lost, at random places of its fields (the "IF" and the ";" aside).
-QByteArray garbled(QByteArray reply, std::mt19937& random)
-{
-    const auto at = [&] { return qsizetype(std::uniform_int_distribution<int>(2, int(reply.size()) - 2)(random)); };
-    switch (std::uniform_int_distribution<int>(0, 3)(random)) {
-    case 0:
-        return reply.insert(at(), '5');
-    case 1:
-        return reply.remove(at(), 1);
-    case 2:
-        reply.insert(at(), '5');
-        return reply.insert(at(), '8');
-    default:
-        for (int i = 0; i < 3; ++i)
-            reply.remove(at(), 1);
-        return reply;
-    }
-}
-
 // One byte harmed at random, never twice alike: lost, added (a digit, a blank or a sign) or
 // replaced by a byte no field holds or by a blank. (A digit turned into another digit is a
 // whole reply of another value, which no protocol without a check can tell.)
@@ -223,7 +203,7 @@ TEST_P(InformationFormOnThePoll, NothingButTheRadiosOwnValuesReachesTheLog)
                 hurried += poller.hurrying() ? 1 : 0;
                 if (!row.answer) { // the garbling line
                     if (sentMs < 20000)
-                        return garbled(whole, garbling);
+                        return FakeRadio::garbled(whole, garbling);
                     if (wholeFrom < 0)
                         wholeFrom = n;
                     return whole;

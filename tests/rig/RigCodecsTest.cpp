@@ -12,6 +12,7 @@
 
 #include <QTemporaryDir>
 #include <limits>
+#include <random>
 #include <type_traits>
 #include <gtest/gtest.h>
 
@@ -388,52 +389,63 @@ TEST(KenwoodCodec, TheRadiosFormIsConfirmedByADozenOfItsRepliesAndKept)
 
 // What a reply tells before the form is confirmed: on its way to confirming its form while
 // that form outnumbers the others among the last replies three to one (the radio answering,
-// though nothing is read), stray otherwise; and whether its form is new since the learning
-// began. Damaged replies are none of these.
+// though nothing is read), stray otherwise; how many replies in a row are alike up to it,
+// and whether its length is new since the learning began. Damaged replies are none of
+// these, and say that the answer came damaged.
 TEST(KenwoodCodec, BeforeTheFormIsConfirmedAReplyIsOnItsWayOrStray)
 {
     const auto none = [](int n) { return std::vector<bool>(size_t(n), false); };
     const QByteArray reply37 = FakeRadio::informationReply(14074000, '3', '1', 37);
     const QByteArray reply29 = FakeRadio::informationReply(14074000, '3', '1', 29);
-    const QByteArray usual = FakeRadio::informationReply(14074000, '3', '1');
     using R = InformationReply;
     RigReport report;
     const auto take = [&](const QByteArray& reply) {
         report.heard = {};
-        report.newFormHeard = false;
+        report.alikeInARow = 0;
+        report.newLengthHeard = false;
+        report.answerDamaged = false;
         return readKenwoodIfReply(reply, kenwood2, report);
     };
     EXPECT_EQ(take(reply37), R::Confirming);
     EXPECT_TRUE(report.heard.frequency);
-    EXPECT_TRUE(report.newFormHeard);
+    EXPECT_EQ(report.alikeInARow, 1);
+    EXPECT_TRUE(report.newLengthHeard);
     EXPECT_EQ(take(reply37), R::Confirming);
-    EXPECT_FALSE(report.newFormHeard);
+    EXPECT_FALSE(report.newLengthHeard);
     EXPECT_EQ(take(reply37), R::Confirming);
+    EXPECT_EQ(report.alikeInARow, 3);
     EXPECT_EQ(take(reply29), R::Stray) << "one against three";
+    EXPECT_TRUE(report.newLengthHeard);
     EXPECT_FALSE(report.heard.frequency);
-    EXPECT_TRUE(report.newFormHeard);
+    EXPECT_EQ(report.alikeInARow, 1);
+    EXPECT_FALSE(report.answerDamaged) << "a form of its own, not yet the radio's";
     EXPECT_EQ(take(reply29), R::Stray) << "two against three";
-    EXPECT_FALSE(report.newFormHeard);
     EXPECT_EQ(take(reply37), R::Stray) << "four against two";
     EXPECT_EQ(take(reply37), R::Stray) << "five against two";
     EXPECT_EQ(take(reply37), R::Confirming) << "six against two";
+    EXPECT_EQ(take(QByteArray(reply37).replace(20, 1, " ")), R::Stray) << "a blank for a digit: another form";
+    EXPECT_EQ(report.alikeInARow, 1);
     EXPECT_EQ(take("IF0001407400x     +000000000031000000;"), R::None) << "damaged: no form";
-    EXPECT_FALSE(report.newFormHeard);
+    EXPECT_TRUE(report.answerDamaged);
+    EXPECT_EQ(report.alikeInARow, 0);
     EXPECT_FALSE(report.read.any());
     EXPECT_FLOAT_EQ(report.frequency, 0);
-    // A form new since the learning began, every time until a few more than a garbling line
-    // makes were heard.
-    int newForms = 0;
+    EXPECT_EQ(take(reply37), R::Stray) << "seven against three";
+    EXPECT_EQ(report.alikeInARow, 1) << "a damaged reply breaks no run, the other form did";
+    EXPECT_EQ(take(QByteArray(reply37).replace(29, 1, "2")), R::Stray) << "another mode is the same form";
+    EXPECT_EQ(report.alikeInARow, 2);
+    // A length new since the learning began, every time until a few more than a garbling
+    // line makes were heard.
+    int newLengths = 0;
     for (int length = 15; length < 40; ++length) {
         take(FakeRadio::informationReply(14074000, '3', '1', length));
-        newForms += report.newFormHeard ? 1 : 0;
+        newLengths += report.newLengthHeard ? 1 : 0;
     }
-    EXPECT_EQ(newForms, 16 - 2);
-    EXPECT_FALSE(take(usual) == R::Read);
-    EXPECT_FALSE(report.newFormHeard) << "no room left";
+    EXPECT_EQ(newLengths, 16 - 2);
     report.learnRadioAnew();
-    take(usual);
-    EXPECT_TRUE(report.newFormHeard) << "learnt anew";
+    take(reply37);
+    EXPECT_TRUE(report.newLengthHeard) << "learnt anew";
+
 
     // Other requests, or a radio type asking the information reply as its frequency, learn
     // the form anew, and forget the VFO.
@@ -487,6 +499,60 @@ TEST(KenwoodCodec, AConfirmedFormOutlastsAnyRunOfDamage)
 // The "Kenwood" type asked "IF;" for its frequency reads the information reply as the
 // "Kenwood 2" does (its mode left to the mode reply), and tunes the VFO the reply named,
 // not "IF" + digits.
+// A line that garbles every answer at random places, a digit added, a byte lost, two
+// digits added or three bytes lost, never gets a form confirmed: replies of one length
+// with digits at the mode and the VFO come a third of the time, and replies of the same
+// kinds place by place one in eight (a digit added anywhere in a run of digits), but a
+// dozen alike in every field among sixteen never come.
+TEST(KenwoodCodec, ALineThatGarblesEveryAnswerConfirmsNoForm)
+{
+    for (const int length : {38, 37}) {
+        const QByteArray whole = FakeRadio::informationReply(14074000, '3', '1', length);
+        for (quint32 seed = 1; seed <= 200; ++seed) {
+            std::mt19937 random(seed);
+            RigReport report;
+            int read = 0;
+            for (int n = 0; n < 20000 && read == 0; ++n)
+                read += parseKenwoodIfReply(FakeRadio::garbled(whole, random), kenwood2, report) ? 1 : 0;
+            ASSERT_EQ(read, 0) << length << " characters, seed " << seed;
+            EXPECT_FALSE(report.informationForm.confirmed);
+        }
+    }
+}
+
+// Once confirmed, the form is read by its length and the digits at the mode and the VFO: a
+// radio whose other fields change after confirmation (its RIT offset and sign, its memory
+// channel, split, the mode itself) stays read.
+TEST(KenwoodCodec, AConfirmedRadioWhoseOtherFieldsChangeStaysRead)
+{
+    QByteArray whole = FakeRadio::informationReply(14074000, '3', '0');
+    RigReport report;
+    readInTurn(times(whole, Confirming), report);
+    ASSERT_TRUE(report.informationForm.confirmed);
+    const auto changed = [&](qsizetype at, const QByteArray& to) { return QByteArray(whole).replace(at, to.size(), to); };
+    const struct {
+        const char* name;
+        QByteArray reply;
+        const char* mode;
+        quint8 vfo;
+    } rows[] = {
+        {"a RIT offset", changed(18, "-00150"), "CW", 0},
+        {"the RIT on", changed(24, "1"), "CW", 0},
+        {"another memory channel", changed(26, "123"), "CW", 0},
+        {"split", changed(32, "1"), "CW", 0},
+        {"VFO B", changed(30, "1"), "CW", 1},
+        {"the mode turned to USB", changed(29, "2"), "PH", 0},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        report.mode.clear();
+        EXPECT_TRUE(parseKenwoodIfReply(row.reply, kenwood2, report));
+        EXPECT_EQ(report.mode, QLatin1String(row.mode));
+        EXPECT_EQ(report.kenwoodVfoCode, row.vfo);
+        EXPECT_FLOAT_EQ(report.frequency, 14.074f);
+    }
+}
+
 TEST(KenwoodCodec, AFrequencyRequestAskingForTheInformationReplyReadsIt)
 {
     const RigRequests information{QStringLiteral("IF;"), QStringLiteral("MD;")};

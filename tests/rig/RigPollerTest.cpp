@@ -650,26 +650,83 @@ TEST_F(RigPolling, ARadioWhoseFormIsUnconfirmedIsNotSilent)
     EXPECT_EQ(silences, std::vector<QString>{"No Response from the radio on COM1"});
 }
 
-// Another radio on the same open port, answering at another length: not read, as its
-// replies are of another form than the radio's own, until "Test" learns the radio anew.
-TEST_F(RigPolling, ARadioSwappedOnTheOpenPortIsReadAfterTest)
+// What the radio's replies confirmed of their form is kept through "Test" (and "Done",
+// which tests), "End Test" then "Test", and a port opened again after it failed, all on the
+// same radio type, requests and line: a line damaging every answer alike meanwhile teaches
+// nothing, the VFO stays known, and the radio's whole answers are read at once. Another
+// radio type, other requests, or another port or other settings of it may be another radio
+// (one of another length put on the line): its form is learnt anew, and its VFO.
+TEST_F(RigPolling, TheFormIsKeptThroughATestAndLearntAnewForAnotherRadioOrLine)
 {
-    startOver("Kenwood 2", {QStringLiteral("IF;"), {}});
-    for (int answer = 0; answer < Confirming; ++answer)
-        poll(FakeRadio::informationReply(14074000, '3', '1'));
-    for (int answer = 0; answer < 20; ++answer) {
-        clockMs += 500;
-        poll(FakeRadio::informationReply(7030000, '2', '0', 29));
+    const QByteArray radio = FakeRadio::informationReply(14074000, '3', '1');
+    const QByteArray lost = QByteArray(radio).remove(22, 1);
+    const QByteArray other = FakeRadio::informationReply(7030000, '2', '0', 29);
+    const SerialSettings line{4800, 'N', 8, 2};
+    const struct {
+        const char* name;
+        std::function<void()> change;
+        bool anew;
+    } rows[] = {
+        {"Test", [&] { poller.beginPolling(); }, false},
+        {"End Test, then Test",
+         [&] {
+             poller.pollStopped();
+             poller.beginPolling();
+         },
+         false},
+        {"the same type chosen again, then Test",
+         [&] {
+             poller.setRigName(QStringLiteral("Kenwood 2"));
+             poller.setLine(line, 1);
+             poller.beginPolling();
+         },
+         false},
+        {"the port opened again after it failed",
+         [&] {
+             port.fail(QStringLiteral("COM1 (/dev/ttyUSB0) failed: Input/output error"));
+             clockMs += 3000;
+             poller.tmrGetData_Timer(); // the reopening send tick
+         },
+         false},
+        {"another radio type", [&] { poller.setRigName(QStringLiteral("Kenwood")); }, true},
+        {"other requests", [&] { poller.requests.mode = QStringLiteral("MD;"); }, true},
+        {"another port", [&] { poller.setLine(line, 2); }, true},
+        {"another speed", [&] { poller.setLine({9600, 'N', 8, 2}, 1); }, true},
+        {"another parity", [&] { poller.setLine({4800, 'E', 8, 2}, 1); }, true},
+        {"other data bits", [&] { poller.setLine({4800, 'N', 7, 2}, 1); }, true},
+        {"other stop bits", [&] { poller.setLine({4800, 'N', 8, 1}, 1); }, true},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        startOver("Kenwood 2", {QStringLiteral("IF;"), {}});
+        poller.setLine(line, 1);
+        for (int answer = 0; answer < Confirming; ++answer)
+            poll(radio);
+        ASSERT_EQ(poller.report.kenwoodVfoCode, 1);
+        frequencies.clear();
+        modes.clear();
+        row.change();
+        if (!row.anew) {
+            EXPECT_EQ(poller.report.kenwoodVfoCode, 1);
+            EXPECT_TRUE(poller.report.informationForm.confirmed);
+            // The damage alike taught nothing; the radio's own answer is read at once.
+            for (int answer = 0; answer < 2 * Confirming; ++answer)
+                poll(lost);
+            EXPECT_TRUE(frequencies.empty());
+            EXPECT_TRUE(modes.empty());
+            poll(radio);
+            ASSERT_EQ(frequencies.size(), 1u);
+            EXPECT_FLOAT_EQ(frequencies.back(), 14.074f);
+            EXPECT_EQ(modes, std::vector<QString>{"CW"});
+            continue;
+        }
+        const QByteArray answer = poller.requests.mode.isEmpty() ? other : other + "MD2;";
+        for (int n = 0; n < Confirming; ++n)
+            poll(answer);
+        ASSERT_FALSE(frequencies.empty()) << "the other radio read";
+        EXPECT_FLOAT_EQ(frequencies.back(), 7.03f);
+        EXPECT_EQ(poller.report.kenwoodVfoCode, 10) << "its reply names no VFO";
     }
-    EXPECT_FLOAT_EQ(frequencies.back(), 14.074f);
-    EXPECT_EQ(poller.report.kenwoodVfoCode, 1);
-    poller.beginPolling(); // "Test"
-    EXPECT_EQ(poller.report.kenwoodVfoCode, 10) << "no VFO known of the radio tested";
-    for (int answer = 0; answer < Confirming; ++answer) {
-        clockMs += 500;
-        poll(FakeRadio::informationReply(7030000, '2', '0', 29));
-    }
-    EXPECT_FLOAT_EQ(frequencies.back(), 7.03f);
 }
 
 // Noise adds a byte as easily as it drops one. A digit, a blank or a sign added at any place
@@ -809,7 +866,7 @@ TEST_F(RigPolling, AReadingTheLogDoesNotUseIsNotWatched)
          20},
         {"the frequency unused and refused", ModeSource::Rig, false, "?;MD3;", false, 0, 20},
         {"the mode from the radio, refused: the frequency until told silent", ModeSource::Rig, true,
-         "FA00014074000;?;", true, 7, 0},
+         "FA00014074000;?;", true, 6, 0},
         {"neither used, both refused", ModeSource::DontUse, false, "?;?;", false, 0, 0},
         {"neither used, no answer", ModeSource::DontUse, false, "", true, 0, 0},
     };
@@ -859,7 +916,8 @@ TEST_F(RigPolling, TheFormIsConfirmedAtTheFastestRate)
     EXPECT_EQ(poller.tmrGetData.interval(), 1000) << "confirmed: the rate chosen";
     EXPECT_EQ(port.written.count("IF;"), Confirming - 1) << "no request at once once confirmed";
 
-    // A radio whose replies never confirm a form: hurried for 32 answers.
+    // A radio whose replies never confirm a form (two lengths in turn, never three alike in
+    // a row): hurried for 32 answers from the last length new to the line.
     startOver("Kenwood 2", {QStringLiteral("IF;"), {}});
     poller.tmrGetData_Timer();
     poller.setPollInterval(250, true); // the operator chooses another rate meanwhile
@@ -873,7 +931,7 @@ TEST_F(RigPolling, TheFormIsConfirmedAtTheFastestRate)
         poller.tmrGetData_Timer();
         clockMs += 20;
     }
-    EXPECT_EQ(hurried, 2 + RigPollPace::HurriedAnswers) << "for 32 answers after the second form's first";
+    EXPECT_EQ(hurried, 2 + RigPollPace::HurriedAnswers) << "for 32 answers after the second length's first";
     EXPECT_EQ(poller.tmrGetData.interval(), 250);
     EXPECT_TRUE(frequencies.empty());
 
@@ -1217,28 +1275,6 @@ TEST_F(RigPolling, AFailedPortIsToldAtOnceAndOpenedAgainNowAndThen)
     EXPECT_EQ(port.written, "FA;MD;");
     EXPECT_EQ(answeredAgain, 1);
     EXPECT_FLOAT_EQ(frequencies.back(), 7.03f);
-}
-
-// The radio found on a port opened again may be another one: what was learnt of the form of
-// its information reply and its VFO are learnt anew.
-TEST_F(RigPolling, APortOpenedAgainLearnsTheInformationReplyAnew)
-{
-    startOver("Kenwood 2", {QStringLiteral("IF;"), {}});
-    for (int answer = 0; answer < Confirming; ++answer)
-        poll(FakeRadio::informationReply(14074000, '3', '1'));
-    EXPECT_EQ(poller.report.kenwoodVfoCode, 1);
-    port.fail(QStringLiteral("COM1 (/dev/ttyUSB0) failed: Input/output error"));
-    clockMs += 3000;
-    for (int reply = 0; reply < Confirming; ++reply) {
-        poller.tmrGetData_Timer(); // the reopening send tick, then a send tick each
-        EXPECT_EQ(poller.report.kenwoodVfoCode, 10);
-        port.received += FakeRadio::informationReply(7030000, '2', '0', 29);
-        poller.tmrGetData_Timer();
-    }
-    EXPECT_EQ(reopenings, 1);
-    EXPECT_FLOAT_EQ(frequencies.back(), 7.03f);
-    EXPECT_EQ(modes.back(), "CW") << "a 29-character reply carries no mode";
-    EXPECT_EQ(poller.driver().frequencyCommand(21.025f, poller.requests, poller.report), "FA00021025000;");
 }
 
 TEST_F(RigPolling, ChangeFrequencySendsTheBandPlanModeThenTheFrequency)

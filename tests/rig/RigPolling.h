@@ -47,6 +47,7 @@ protected:
         poller.report = {};
         poller.RigPollPhase = 0;
         poller.RigRequestToggle = 0;
+        poller.pollStopped(); // nothing told of the radio before
         poller.beginPolling();
     }
 
@@ -70,7 +71,8 @@ protected:
     }
 
     // Runs the poll on its own timer until `untilMs` of the poll's clock: each tick comes at
-    // the timer's interval as it then stands (the fastest while the poll hurries), and each
+    // the timer's interval as it then stands (the fastest while the poll hurries), the look
+    // at the span's end when its timer is due, and each
     // request is answered, by what `answer` gives for the time it was sent (nothing while
     // the radio is off), once the request and the answer have crossed a line of that speed
     // (8N2) and the radio has taken its 30 ms; the answer is read as it arrives. A request
@@ -93,6 +95,14 @@ protected:
             return true;
         };
         while (nextTickMs < untilMs) {
+            // The look at the span's end between two ticks, as its timer would fire it.
+            const qint64 checkAtMs = poller.spanCheckAtMs();
+            if (checkAtMs >= 0 && checkAtMs <= nextTickMs && (comesAtMs < 0 || checkAtMs < comesAtMs)) {
+                clockMs = std::max(clockMs, checkAtMs);
+                poller.spanCheck.stop();
+                poller.checkSpan();
+                continue;
+            }
             if (comesAtMs >= 0 && comesAtMs <= nextTickMs) {
                 clockMs = std::max(clockMs, comesAtMs);
                 comesAtMs = -1;
@@ -111,6 +121,7 @@ protected:
             nextTickMs = clockMs + poller.tmrGetData.interval();
         }
         poller.tmrGetData.stop();
+        poller.spanCheck.stop();
     }
 
     FakeSerialPort port;

@@ -16,7 +16,17 @@ using W = RigReadingWatch;
 
 class ReadingWatch : public ::testing::Test {
 protected:
-    ReadingWatch()
+    ReadingWatch() { hook(); }
+
+    // A watch begun anew, as the poll's of a program just started.
+    void startAfresh()
+    {
+        watch = RigReadingWatch{[this] { return nowMs; }, [this] { return watched; },
+                                [] { return QStringLiteral("silent"); }};
+        hook();
+    }
+
+    void hook()
     {
         watch.toldSilent = [this](const QString& why) { told.push_back(why); };
         watch.toldAnswering = [this] { ++answering; };
@@ -62,7 +72,7 @@ TEST_F(ReadingWatch, AReadingIsCurrentUntilUnreadForTheSpanOverTwoPolls)
     EXPECT_FALSE(watch.current(W::Frequency));
     EXPECT_TRUE(watch.current(W::Mode));
     // A long silence counts one span; one poll of 10 s is not two.
-    watch.restart();
+    startAfresh();
     told.clear();
     poll(both, both, both);
     nowMs += 9000;
@@ -89,7 +99,7 @@ TEST_F(ReadingWatch, ASilenceEndsOnlyOnceEveryReadingTheLogUsesIsRead)
     EXPECT_TRUE(watch.current(W::Frequency));
 
     // Not yet told: a reply heard without a value counts as the radio answering.
-    watch.restart();
+    startAfresh();
     for (int n = 0; n < 6; ++n)
         poll(W::Frequency, W::Frequency, 0);
     EXPECT_FALSE(watch.silent());
@@ -98,7 +108,7 @@ TEST_F(ReadingWatch, ASilenceEndsOnlyOnceEveryReadingTheLogUsesIsRead)
     // Other readings asked (another radio type) while told silent: the silence stays told
     // until every reading the log uses is read, not ended by the first reply heard.
     watched = W::Frequency | W::Mode;
-    watch.restart();
+    startAfresh();
     for (int n = 0; n < 5; ++n)
         poll(W::Frequency | W::Mode, 0, 0);
     ASSERT_TRUE(watch.silent());
@@ -112,7 +122,7 @@ TEST_F(ReadingWatch, ASilenceEndsOnlyOnceEveryReadingTheLogUsesIsRead)
 
     // Where the log uses no reading, any answer ends a silence.
     watched = W::AnyAnswer;
-    watch.restart();
+    startAfresh();
     for (int n = 0; n < 5; ++n)
         poll(W::AnyAnswer, 0, 0);
     ASSERT_TRUE(watch.silent());
@@ -135,7 +145,7 @@ TEST_F(ReadingWatch, TheFrequencyIsTakenBackAsTheRadioIsToldSilent)
     EXPECT_EQ(takenWhenTold, 1);
     EXPECT_FALSE(watch.current(W::Frequency));
     // The port failing: told at once, nothing read before is current once it opens.
-    watch.restart();
+    startAfresh();
     takenBack = 0;
     poll(both, both, both);
     watch.frequencyHanded();
@@ -146,7 +156,7 @@ TEST_F(ReadingWatch, TheFrequencyIsTakenBackAsTheRadioIsToldSilent)
     // Stale, where the log does not watch the frequency (it only looks at the mode): kept
     // while current, taken back once it goes unread past the span, without a silence.
     watched = W::Mode;
-    watch.restart();
+    startAfresh();
     poll(both, both, both);
     watch.frequencyHanded();
     takenBack = 0;
@@ -159,6 +169,50 @@ TEST_F(ReadingWatch, TheFrequencyIsTakenBackAsTheRadioIsToldSilent)
     EXPECT_FALSE(watch.silent());
     watch.takeBackFrequencyIfStale();
     EXPECT_EQ(takenBack, 1) << "once";
+}
+
+// A reading never read since the watch began is unread from the first request that asked for
+// it, and past the span once a poll went unanswered: at a slow rate the radio is told silent
+// as the span ends, at a look between the ticks, where the poll open counts once its answer
+// can no longer come. A new test (forget) keeps a silence told until values are read.
+TEST_F(ReadingWatch, ARadioThatNeverAnswersIsToldAsTheSpanEnds)
+{
+    watched = W::Frequency;
+    watch.pollSent(W::Frequency);
+    EXPECT_EQ(watch.spanEndsAtMs(), 3000);
+    nowMs = 2999;
+    watch.checkSpan(true);
+    EXPECT_TRUE(told.empty()) << "before the span";
+    nowMs = 3000;
+    watch.checkSpan(false);
+    EXPECT_TRUE(told.empty()) << "its answer may still come";
+    watch.checkSpan(true);
+    EXPECT_EQ(told, std::vector<QString>{"silent"});
+    EXPECT_EQ(watch.spanEndsAtMs(), -1) << "told";
+
+    watch.forget(); // a new test
+    EXPECT_TRUE(watch.silent()) << "told until values are read";
+    watch.pollSent(W::Frequency);
+    watch.replied(W::Frequency | W::AnyAnswer, 0);
+    EXPECT_TRUE(watch.silent()) << "heard without a value";
+    watch.replied(W::Frequency, W::Frequency);
+    EXPECT_FALSE(watch.silent());
+
+    // Once read, two polls unread are wanted, as ever.
+    const qint64 readMs = nowMs;
+    EXPECT_EQ(watch.spanEndsAtMs(), readMs + 3000);
+    nowMs += 10000;
+    watch.pollEnded();
+    watch.pollSent(W::Frequency);
+    watch.checkSpan(true);
+    EXPECT_FALSE(watch.silent()) << "one poll unread";
+    watch.pollEnded();
+    nowMs += 10000;
+    watch.pollSent(W::Frequency);
+    watch.checkSpan(false);
+    EXPECT_FALSE(watch.silent()) << "the second's answer may still come";
+    watch.checkSpan(true);
+    EXPECT_TRUE(watch.silent()) << "the second unanswered";
 }
 
 } // namespace

@@ -421,6 +421,24 @@ QByteArray FakeRadio::informationReply(qint64 hertz, char mode, char vfo, int le
            + fields.left(std::max(0, length - 14)).leftJustified(std::max(0, length - 14), '0') + ';';
 }
 
+QByteArray FakeRadio::garbled(QByteArray reply, std::mt19937& random)
+{
+    const auto at = [&] { return qsizetype(std::uniform_int_distribution<int>(2, int(reply.size()) - 2)(random)); };
+    switch (std::uniform_int_distribution<int>(0, 3)(random)) {
+    case 0:
+        return reply.insert(at(), '5');
+    case 1:
+        return reply.remove(at(), 1);
+    case 2:
+        reply.insert(at(), '5');
+        return reply.insert(at(), '8');
+    default:
+        for (int i = 0; i < 3; ++i)
+            reply.remove(at(), 1);
+        return reply;
+    }
+}
+
 QByteArray FakeRadio::answerKenwood(const QByteArray& command)
 {
     // A query with a digit in it, as the FTdx9000's "MD0".

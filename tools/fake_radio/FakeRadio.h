@@ -96,6 +96,10 @@ public:
     // RIT offset with its sign, the memory channel, ...) as far as the length reaches, the
     // mode digit at offset 29 and the VFO digit at 30 among them.
     static QByteArray informationReply(qint64 hertz, char mode, char vfo = '0', int length = 38);
+    // A line that garbles every answer: a digit added, a byte lost, two digits added or
+    // three bytes lost, at random places of the reply's fields (its marker and its ";"
+    // aside), each answer its own way.
+    static QByteArray garbled(QByteArray reply, std::mt19937& random);
     // With a length, the Kenwood family answers "IF" with the information reply of that
     // length, made from what it holds: the frequency "FA" and the mode "MD" answer with, and
     // the VFO (a test's "IF" reply in `replies` is used instead).
