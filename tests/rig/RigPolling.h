@@ -95,6 +95,8 @@ protected:
             return true;
         };
         while (nextTickMs < untilMs) {
+            if (!port.isOpen())
+                comesAtMs = -1; // a port that failed loses the answer on its way
             // The look at the span's end between two ticks, as its timer would fire it.
             const qint64 checkAtMs = poller.spanCheckAtMs();
             if (checkAtMs >= 0 && checkAtMs <= nextTickMs && (comesAtMs < 0 || checkAtMs < comesAtMs)) {

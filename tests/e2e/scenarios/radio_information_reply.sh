@@ -1,8 +1,10 @@
 # A Kenwood 2 asks only "IF;" and reads the radio's information reply, whose length is the
 # radio's own: 38 characters on the newer radios, fewer on the older ones. On a 4800-baud
 # 8N2 line polled every 100 ms, three radios in turn (the fake radio, started again between
-# them; the program opens its line again by itself): one of 37 characters on a cable that
-# picks up the transmitter's RF (seeded), one of 38, one of 29. Each starts on 14.074 MHz
+# them; the program opens its line again by itself, and keeps the form the radio before
+# confirmed until the operator chooses the radio type again in the rig window's list and
+# presses "Done"): one of 37 characters on a cable that picks up the transmitter's RF
+# (seeded), one of 38, one of 29. Each starts on 14.074 MHz
 # in CW and the station on 40 m phone (where the radio before left it): a contact is logged
 # on 20 m at 14.074, in CW where the radio's reply carries its mode (37, 38) and in the
 # station's phone where it does not (29); the radio moved to 7.030 MHz LSB, the next
@@ -65,15 +67,28 @@ log_contact()
     e2e_expect_logged "$call"
 }
 
+# Another radio on the same line: the operator chooses the radio type again, as the README
+# says, in the rig window's list (another type, then "Kenwood 2" with its own requests, "IF;"
+# alone) and presses "Done", which tests it: its form is learnt anew.
+choose_the_radio_again()
+{
+    e2e_key ctrl+r
+    e2e_wait_active " Rig Interface Setup"
+    e2e_click_at 0.1 0.3 # into the list, on a type below "Kenwood 2"
+    # "None", then down the list to "Kenwood 2": None, Elecraft, Icom, Icom 735, Kenwood.
+    e2e_key Home Down Down Down Down Down
+    e2e_key alt+d
+    e2e_wait_active "$E2E_MAIN_TITLE*"
+}
+
 # The radio started last: a contact where it starts, one after it moved to 7.030 MHz LSB.
 # $1: the reply's length, $2: the first contact's mode, $3 and $4: the calls, $5:
 # "after-damage" or nothing.
 radio_round()
 {
     local length=$1 mode=$2 first=$3 second=$4 when=${5:-}
-    # The program opens the line again within 3 s of losing it and learns the radio on it
-    # anew: a form other than the newer radios' once four replies agree. 12 whole answers:
-    # under 2 s, as a poll waits for its answer (0.12 s on this line).
+    # The form is learnt from a dozen whole answers: under 2 s, as a poll waits for its
+    # answer (0.12 s on this line).
     e2e_wait_until 15 "the radio of $length characters is not polled" at_least_whole 12
     log_contact "$first" "$when"
     e2e_expect_stored "$first" "$mode" 20 14.074
@@ -96,8 +111,10 @@ e2e_screenshot rig-window
 e2e_key alt+F4
 stop_radio
 start_radio 38
+choose_the_radio_again
 radio_round 38 CW K5AC K5AD
 stop_radio
 start_radio 29
+choose_the_radio_again
 radio_round 29 PH K5AE K5AF
 e2e_expect_running 1

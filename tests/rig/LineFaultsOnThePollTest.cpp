@@ -1,0 +1,271 @@
+// What the poll on its own timer makes of the line faults a station meets, at every rate and
+// at the speeds radios are run at, for a newer radio (38 characters) in CW on 14.074 MHz on
+// VFO B: a line that garbles every answer for ten minutes; a line that damages every answer
+// alike while the operator presses "Test" or "Done", ends the test and tests again, or the
+// port fails and opens again; a line that damages every second answer and heals; a radio
+// switched off from the start; and the pace after a damaged answer. Nothing but the radio's
+// own values reaches the log, the silence is told as it should be, and the radio is followed
+// soon after its answers come whole.
+
+#include "RigPolling.h"
+
+#include "rig/RigReadingWatch.h"
+
+#include "FakeRadio.h"
+
+#include <random>
+#include <string>
+
+namespace {
+
+const QByteArray Whole = FakeRadio::informationReply(14074000, '3', '1');
+// A byte lost before the mode: the answer has an older radio's length, its fields of the
+// same kinds, and read as the radio's it would give phone.
+const QByteArray LostByte = QByteArray(Whole).remove(22, 1);
+
+class LineFaults : public RigPolling, public ::testing::WithParamInterface<int> {
+protected:
+    // Starts the radio anew on the timer at the parameter's rate, and watches what the log is
+    // handed and when the silence is told and ended.
+    void start()
+    {
+        startKenwood2OnTheTimer(GetParam());
+        wrong = 0;
+        followedMs = -1;
+        followFromMs = std::numeric_limits<qint64>::max();
+        told.clear();
+        poller.bandFreqConversion = [this](float f) {
+            if (f != 14.074f)
+                ++wrong;
+            if (followedMs < 0 && clockMs >= followFromMs)
+                followedMs = clockMs;
+        };
+        poller.modeSelection = [this](const QString& m) { wrong += m == QLatin1String("CW") ? 0 : 1; };
+        poller.radioSilent = [this](const QString&) { told.emplace_back(clockMs, true); };
+        poller.radioAnswering = [this] { told.emplace_back(clockMs, false); };
+    }
+
+    // Whether the radio was told silent at that time.
+    bool silentAt(qint64 t) const
+    {
+        bool silent = false;
+        for (const auto& [when, isTold] : told)
+            if (when <= t)
+                silent = isTold;
+        return silent;
+    }
+    // Whether the silence told by `fromMs` was said without a break until `toMs`.
+    bool silentThroughout(qint64 fromMs, qint64 toMs) const
+    {
+        if (!silentAt(fromMs))
+            return false;
+        for (const auto& [when, isTold] : told)
+            if (when > fromMs && when < toMs && !isTold)
+                return false;
+        return true;
+    }
+
+    std::string toldText() const
+    {
+        std::string text;
+        for (const auto& [when, isTold] : told)
+            text += (isTold ? " silent at " : " answering at ") + std::to_string(when);
+        return text;
+    }
+
+    // Two polls at the rate chosen (two ticks each), each waiting for an answer on the line.
+    qint64 twoPollsMs(int baud) const { return 2 * (2 * GetParam() + answerMs(baud)); }
+    // A request and the information answer on a line of that speed, with the radio's 30 ms.
+    static qint64 answerMs(int baud) { return (3 + 38) * 11 * 1000 / baud + 30; }
+
+    int wrong = 0; // values handed that are not the radio's
+    qint64 followFromMs = 0;
+    qint64 followedMs = -1;
+    std::vector<std::pair<qint64, bool>> told; // (when, told silent or answering again)
+};
+
+// Ten minutes of a line that garbles every answer at random places, then whole answers:
+// nothing is read, the radio is told silent from the span on and throughout, at most about
+// one request in ten after the first minute is hurried, and once the answers come whole the
+// radio is followed within 2 s of the first (a dozen's time on the line at the slow speed).
+TEST_P(LineFaults, ALineThatGarblesEveryAnswerHandsNothing)
+{
+    const qint64 healMs = 600 * 1000;
+    for (const int baud : {1200, 4800, 38400}) {
+        SCOPED_TRACE(testing::Message() << baud << " baud");
+        start();
+        std::mt19937 random{quint32(baud)};
+        int asked = 0;
+        int hurried = 0;
+        qint64 firstWholeMs = -1;
+        runOnTheTimer(
+            healMs + 30000,
+            [&](qint64 sentMs) {
+                if (sentMs >= 60000 && sentMs < healMs) {
+                    ++asked;
+                    hurried += poller.hurrying() ? 1 : 0;
+                }
+                if (sentMs < healMs)
+                    return FakeRadio::garbled(Whole, random);
+                if (firstWholeMs < 0)
+                    followFromMs = firstWholeMs = sentMs;
+                return Whole;
+            },
+            baud);
+        EXPECT_EQ(wrong, 0) << "values of garbled answers handed";
+        EXPECT_TRUE(silentThroughout(RigReadingWatch::SilenceMs + 1000, healMs)) << "told silent throughout";
+        EXPECT_LE(hurried * 10, asked + 10) << hurried << " of " << asked << " requests hurried after the first minute";
+        ASSERT_GE(followedMs, 0) << "not followed once the answers came whole";
+        EXPECT_LE(followedMs - firstWholeMs, baud == 1200 ? 8000 : 2000);
+        EXPECT_FALSE(poller.silent());
+        EXPECT_EQ(askedOverAnswers, 0);
+        askedOverAnswers = 0;
+    }
+}
+
+// A radio followed, then a line that damages every answer alike for 30 s, meanwhile the
+// operator presses "Test" (or "Done", which tests), ends the test and tests again, or the
+// port fails and opens again: the form the radio's replies confirmed is kept, nothing of the
+// damage is read, the radio stays told silent, and its first whole answer after the line
+// heals is read, without another test.
+TEST_P(LineFaults, ATestDuringDamageAlikeKeepsTheRadiosForm)
+{
+    const struct {
+        const char* name;
+        std::function<void()> press;
+    } actions[] = {
+        {"Test", [this] { poller.beginPolling(); }},
+        {"Done", [this] { poller.beginPolling(); }},
+        {"End Test, then Test",
+         [this] {
+             poller.pollStopped();
+             poller.beginPolling();
+         }},
+        {"the port failing and opening again", [this] { port.fail(); }},
+    };
+    for (const int baud : {1200, 4800}) {
+        for (const auto& action : actions) {
+            SCOPED_TRACE(testing::Message() << baud << " baud, " << action.name);
+            start();
+            const qint64 damageFromMs = 10000 + 12 * 4 * GetParam(); // a dozen polls at the rate chosen
+            const qint64 healMs = damageFromMs + 30000;
+            SCOPED_TRACE(testing::Message() << "damage from " << damageFromMs << " to " << healMs);
+            bool pressed = false;
+            runOnTheTimer(
+                healMs + 2 * twoPollsMs(baud) + 3000,
+                [&](qint64 sentMs) {
+                    if (sentMs < damageFromMs)
+                        return Whole;
+                    if (sentMs < healMs) {
+                        if (!pressed && sentMs >= damageFromMs + 10000) {
+                            pressed = true;
+                            action.press();
+                        }
+                        return LostByte;
+                    }
+                    if (followFromMs > healMs)
+                        followFromMs = sentMs;
+                    return Whole;
+                },
+                baud);
+            EXPECT_TRUE(pressed);
+            EXPECT_EQ(wrong, 0) << "damaged answers read after " << action.name;
+            EXPECT_TRUE(poller.report.informationForm.confirmed);
+            // Told silent once the damage went unread past the span, the count begun anew at
+            // the press, and never answering again before the heal.
+            EXPECT_TRUE(silentAt(healMs)) << toldText();
+            EXPECT_TRUE(std::none_of(told.begin(), told.end(),
+                                     [&](const auto& t) { return !t.second && t.first < healMs; }))
+                << "told answering during the run:" << toldText();
+            ASSERT_GE(followedMs, 0) << "not followed after the heal";
+            EXPECT_LE(followedMs - followFromMs, answerMs(baud) + 2 * GetParam())
+                << "read " << followedMs - followFromMs << " ms after its first whole answer was asked";
+            EXPECT_FALSE(poller.silent());
+            EXPECT_EQ(askedOverAnswers, 0);
+            askedOverAnswers = 0;
+        }
+    }
+}
+
+// A line that damages the first two answers and every second one after leaves the radio's
+// form unconfirmed (its own replies never a dozen among sixteen) and the radio told silent;
+// once it heals, the radio is followed within two polls and the time a dozen answers take
+// (3 s at 4800 baud, 8 s at 1200), however slow the rate chosen.
+TEST_P(LineFaults, AHealedLineIsFollowedWithinTwoPolls)
+{
+    for (const int baud : {1200, 4800}) {
+        SCOPED_TRACE(testing::Message() << baud << " baud");
+        start();
+        const qint64 healMs = 90000;
+        qsizetype n = 0;
+        runOnTheTimer(
+            healMs + 3 * twoPollsMs(baud) + 10000,
+            [&](qint64 sentMs) {
+                const bool damaged = n < 2 || n % 2 == 1;
+                ++n;
+                if (sentMs < healMs)
+                    return damaged ? LostByte : Whole;
+                if (followFromMs > healMs)
+                    followFromMs = sentMs;
+                return Whole;
+            },
+            baud);
+        EXPECT_EQ(wrong, 0);
+        EXPECT_TRUE(silentAt(healMs)) << "told silent before the heal";
+        ASSERT_GE(followedMs, 0);
+        EXPECT_LE(followedMs - followFromMs, twoPollsMs(baud) + (baud == 1200 ? 8000 : 3000))
+            << "followed " << followedMs - followFromMs << " ms after the first whole answer";
+        EXPECT_FALSE(poller.silent());
+        EXPECT_EQ(poller.tmrGetData.interval(), GetParam()) << "the rate chosen once confirmed";
+    }
+}
+
+// A radio that does not answer from the start is told silent as the span ends, not at the
+// next tick of a slow poll: within 3.5 s at every rate, whether the poll hurries to learn the
+// radio's form (asked "IF;") or not ("FA;" and "MD;"), and never before the span.
+TEST_P(LineFaults, ARadioOffFromTheStartIsToldWithinTheSpan)
+{
+    for (const bool information : {true, false}) {
+        SCOPED_TRACE(information ? "IF" : "FA and MD");
+        start();
+        if (!information) {
+            startOver("Kenwood", {QStringLiteral("FA;"), QStringLiteral("MD;")});
+            clockMs = 0;
+            poller.beginPolling();
+        }
+        runOnTheTimer(20000, [](qint64) { return QByteArray(); });
+        ASSERT_FALSE(told.empty());
+        EXPECT_GE(told.front().first, RigReadingWatch::SilenceMs);
+        EXPECT_LE(told.front().first, RigReadingWatch::SilenceMs + 500);
+        EXPECT_EQ(told.size(), 1u);
+    }
+}
+
+// A damaged information answer is over once the line has been quiet for a tick: the next
+// request goes then, not after the whole time an answer may take, and never over an answer.
+TEST_P(LineFaults, TheNextRequestGoesOnceADamagedAnswerIsOver)
+{
+    start();
+    std::vector<qint64> askedAt;
+    const qint64 damageFromMs = 10000 + 12 * 4 * GetParam();
+    runOnTheTimer(damageFromMs + 20000 + 8 * GetParam(), [&](qint64 sentMs) {
+        if (sentMs < damageFromMs)
+            return Whole;
+        askedAt.push_back(sentMs);
+        return LostByte;
+    });
+    ASSERT_GE(askedAt.size(), 3u);
+    qint64 longest = 0;
+    for (size_t i = 1; i < askedAt.size(); ++i)
+        longest = std::max(longest, askedAt[i] - askedAt[i - 1]);
+    // The answer on the line, then two ticks: one with its bytes, one quiet.
+    EXPECT_LE(longest, std::max<qint64>(answerMs(4800) + 3 * GetParam(), 2 * GetParam() + 1));
+    EXPECT_EQ(askedOverAnswers, 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(EveryRate, LineFaults, ::testing::Values(50, 250, 1000, 5000),
+                         [](const ::testing::TestParamInfo<int>& info) {
+                             return "ticks_of_" + std::to_string(info.param) + "_ms";
+                         });
+
+} // namespace
