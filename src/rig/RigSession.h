@@ -58,10 +58,12 @@ public:
     // The port, for a look at it (made with the poll on first use).
     SerialPort& port();
 
-    // "Test": a new test of the settings' radio, nothing kept from an earlier one and the
-    // radio not yet silent; the port opened on the settings' COM port, speed and power line
-    // (closed first), with the driver's handshaking and wake-up bytes. False when the port
-    // would not open. A port that fails while polled is opened again the same way.
+    // "Test": a new test of the settings' radio, nothing read kept from an earlier one, a
+    // silence told kept until the radio's values are read, and the form the radio's replies
+    // confirmed kept while the radio type, the requests and the port's settings are the
+    // same; the port opened on the settings' COM port, speed and power line (closed first),
+    // with the driver's handshaking and wake-up bytes. False when the port would not open.
+    // A port that fails while polled is opened again the same way.
     bool beginTest();
     // Polls when the poll has what it needs (an open port, or a radio that uses none): one
     // tick at once, then the timer at the settings' rate (as it was for an unknown rate).
@@ -75,7 +77,7 @@ public:
     int pollInterval() { return poller().pollInterval(); }
     // One tick of the poll, as the timer's.
     void tick();
-    // "End Test": the poll stops and the port closes.
+    // "End Test": the poll stops, a silence told ends, and the port closes.
     void stop();
     // The bytes as they are, the test window's command; a closed port takes nothing.
     void send(const QByteArray& bytes);

@@ -93,14 +93,18 @@ QString bcdClass()
     return c + u']';
 }
 
-// The information reply has the radio's own length: it is read only once a dozen replies
-// of one length came, the newer radios' 38 characters as any other.
+// The information reply has the radio's own form: it is read only once a dozen replies of
+// one length came whose fields after the frequency are of the same kinds place by place (a
+// digit, a blank, a sign), the newer radios' 38 characters as any other.
 bool holdsWholeInformationReply(const QString& text)
 {
     static const QRegularExpression reply(QStringLiteral("IF[ 0-9]{11}[ 0-9+-]*;"));
-    std::map<qsizetype, int> lengths;
+    std::map<QString, int> forms;
     for (auto it = reply.globalMatch(text); it.hasNext();) {
-        if (++lengths[it.next().captured().size()] == 12)
+        QString form = it.next().captured().mid(13);
+        for (QChar& c : form)
+            c = c.isDigit() ? u'9' : c == u'-' ? u'+' : c;
+        if (++forms[form] == 12)
             return true;
     }
     return false;
