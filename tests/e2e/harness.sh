@@ -157,6 +157,43 @@ e2e_start_with_fake_radio()
     e2e_start_to_main_window
 }
 
+# Milliseconds of the wall clock.
+e2e_now_ms()
+{
+    local us=${EPOCHREALTIME//[!0-9]/}
+    echo $((us / 1000))
+}
+
+# From now on E2E_RADIO_TIMES holds each line of the fake radio's log with the time, in ms,
+# it reached the log.
+e2e_time_radio_log()
+{
+    E2E_RADIO_TIMES=$E2E_TMP/radio-times
+    tail -s 0.02 -n +1 -F "$E2E_RADIO_LOG" 2>/dev/null > >(
+        while IFS= read -r line; do
+            printf '%s %s\n' "$(e2e_now_ms)" "$line"
+        done >"$E2E_RADIO_TIMES"
+    ) &
+    E2E_PIDS+=($!)
+}
+
+# Whether the fake radio has taken at least $1 requests.
+_e2e_radio_took() { (($(grep -c '^took' "$E2E_RADIO_LOG" 2>/dev/null || true) >= $1)); }
+
+# The fake radio turned (SIGUSR1) from 14.074 MHz CW to 7.030 MHz LSB, and polled a few
+# times more (a poll waits for its answer, about 0.12 s on this line): the contact $1
+# logged then is stored on 40 m phone at 7.030.
+e2e_turn_radio_and_log()
+{
+    local took
+    kill -USR1 "$E2E_RADIO_PID"
+    e2e_wait_file "$E2E_RADIO_LOG" '^moved to 7030000 1$' 5
+    took=$(grep -c '^took' "$E2E_RADIO_LOG")
+    e2e_wait_until 5 "the radio is not polled after its move" _e2e_radio_took $((took + 3))
+    e2e_log_contact_stored "$1"
+    e2e_expect_stored "$1" PH 40 7.030
+}
+
 e2e_write_records()
 {
     local file=$1
@@ -448,6 +485,21 @@ e2e_log_contact()
     e2e_key Return
 }
 
+# The same, waited for in log.txt.
+e2e_log_contact_stored()
+{
+    e2e_log_contact "$@"
+    e2e_expect_logged "$1"
+}
+
+# Whether the station is on that mode and band as its preferences hold them (items 9 and
+# 10 of QSOpref.txt), written a moment after each change.
+e2e_station_on()
+{
+    awk -v mode="\"$1\"" -v band="\"$2\"" 'NR == 9 { m = $0 } NR == 10 { b = $0 }
+        END { exit !(m == mode && b == band) }' <(tr -d '\r' <"$E2E_WORK/QSOpref.txt")
+}
+
 # One contact and its Enter typed quickly, as into a program held still (SIGSTOP), whose
 # queue takes every key: the call, the report received, then the fields after it ($4, the
 # in-state window's St/Prv/Country, before the county $3 when given).
@@ -530,6 +582,24 @@ e2e_main_window_text()
 
 # Whether the main window shows the text $1 (extended regex).
 e2e_main_window_shows() { e2e_main_window_text | grep -Eq -- "$1"; }
+
+# The main window's band and mode displays (their captions above them) cut from window $1,
+# $2 by $3 pixels inside, into the picture $4. They sit at the same fractions of the window
+# at any size: the layout scales with it.
+e2e_grab_band_and_mode()
+{
+    local win=$1 width=$2 height=$3
+    import -window "$win" \
+        -crop "$((width * 16 / 100))x$((height * 8 / 100))+$((width * 655 / 1000))+$((height * 125 / 1000))" \
+        +repage "$4" 2>/dev/null
+}
+
+# The text of a picture e2e_grab_band_and_mode cut.
+e2e_read_band_and_mode()
+{
+    convert "$1" -scale 300% -colorspace Gray -threshold 45% png:- \
+        | OMP_THREAD_LIMIT=1 tesseract - - 2>/dev/null | tr '\n' ' ' | tr -s ' '
+}
 
 # Waits until log.txt holds a contact with the call (upper case), and shows the program still runs.
 e2e_expect_logged()

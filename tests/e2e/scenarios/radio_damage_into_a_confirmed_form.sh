@@ -18,17 +18,11 @@ damaged() { grep -c '^damaged' "$E2E_RADIO_LOG" 2>/dev/null || true; }
 no_response="No Response from the radio on COM1"
 says_silent() { e2e_main_window_shows "No Response"; }
 answering() { ! says_silent; }
-log_contact()
-{
-    e2e_key_in_contact "$1"
-    e2e_key Return
-    e2e_expect_logged "$1"
-}
 
 # The form is confirmed by a dozen answers, hurried: 30 answers are well past them (a poll
 # waits for its answer, about 0.12 s on this line).
 e2e_wait_until 15 "the radio is not polled" polled 30
-log_contact K5AA
+e2e_log_contact_stored K5AA
 e2e_expect_stored K5AA CW 20 14.074
 
 kill -USR2 "$E2E_RADIO_PID"
@@ -38,11 +32,11 @@ damage_from=$SECONDS
 e2e_wait_until 12 "the main window does not say \"$no_response\" while every answer gains a digit" says_silent
 e2e_log "told silent $((SECONDS - damage_from)) s into the run, $(damaged) answers damaged: $(e2e_main_window_text)"
 e2e_screenshot silent-while-every-answer-gains-a-digit
-log_contact K5AB
+e2e_log_contact_stored K5AB
 e2e_expect_stored K5AB CW 20 ""
 # The rest of the 10 s run, a contact logged near its end.
 while ((SECONDS - damage_from < 9)); do sleep 0.2; done
-log_contact K5AC
+e2e_log_contact_stored K5AC
 e2e_expect_stored K5AC CW 20 ""
 says_silent || e2e_fail "the main window no longer says \"$no_response\" during the run: $(e2e_main_window_text)"
 kill -USR2 "$E2E_RADIO_PID"
@@ -53,14 +47,9 @@ e2e_log "the run lasted $((SECONDS - damage_from)) s: $run answers gained a digi
 ((run >= 15)) || e2e_fail "only $run answers were damaged: the run was too short to show anything"
 
 e2e_wait_until 12 "the main window still says \"$no_response\" once the line healed" answering
-log_contact K5AD
+e2e_log_contact_stored K5AD
 e2e_expect_stored K5AD CW 20 14.074
-kill -USR1 "$E2E_RADIO_PID"
-e2e_wait_file "$E2E_RADIO_LOG" '^moved to 7030000 1$' 5
-moved_at=$(took)
-e2e_wait_until 5 "the radio is not polled after its move" polled $((moved_at + 3))
-log_contact K5AE
-e2e_expect_stored K5AE PH 40 7.030
+e2e_turn_radio_and_log K5AE
 e2e_screenshot followed-after-the-run
 e2e_log "the radio took $(took) polls, $(damaged) answers damaged"
 e2e_expect_running 1

@@ -11,8 +11,6 @@
 e2e_require tesseract
 [ -n "${E2E_FAKE_RADIO:-}" ] && [ -x "$E2E_FAKE_RADIO" ] || e2e_fail "no fake radio (E2E_FAKE_RADIO)"
 
-now_ms() { local us=${EPOCHREALTIME//[!0-9]/}; echo $((us / 1000)); }
-
 E2E_RADIO_LOG=$E2E_TMP/radio.log
 "$E2E_FAKE_RADIO" --link "$E2E_TMP/com1" --baud 4800 --stop-bits 2 --log "$E2E_RADIO_LOG" \
     --if-length 38 --if-damage drop --if-damage-first 4 >"$E2E_TMP/radio.out" 2>&1 &
@@ -25,13 +23,8 @@ E2E_POLL_RATE=S e2e_seed_radio_on_com1 "Kenwood 2" "IF;" ""
 sed -i '9s/.*/"CW"\r/' "$E2E_WORK/QSOpref.txt"
 
 # What the radio took and did, each line with the time it reached its log, in ms.
-radio_times=$E2E_TMP/radio-times
-tail -s 0.02 -n +1 -F "$E2E_RADIO_LOG" 2>/dev/null > >(
-    while IFS= read -r line; do
-        printf '%s %s\n' "$(now_ms)" "$line"
-    done >"$radio_times"
-) &
-E2E_PIDS+=($!)
+e2e_time_radio_log
+radio_times=$E2E_RADIO_TIMES
 
 # The main window's band and mode displays (their captions above them), cut from the
 # window from the moment it shows, one screenshot after another (a screenshot takes about
@@ -53,10 +46,9 @@ sample_band_and_mode()
         read -r width height < <(xwininfo -id "$win" 2>/dev/null \
             | awk '/^ *Width:/ { w = $2 } /^ *Height:/ { h = $2 } END { print w + 0, h + 0 }')
         n=$((n + 1))
-        began=$(now_ms)
-        import -window "$win" \
-            -crop "$((width * 16 / 100))x$((height * 8 / 100))+$((width * 655 / 1000))+$((height * 125 / 1000))" \
-            +repage "$samples/$n.png" 2>/dev/null && echo "$n $began $(now_ms)" >>"$samples/taken"
+        began=$(e2e_now_ms)
+        e2e_grab_band_and_mode "$win" "$width" "$height" "$samples/$n.png" \
+            && echo "$n $began $(e2e_now_ms)" >>"$samples/taken"
     done
 }
 
@@ -75,7 +67,7 @@ e2e_key Return
 # damaged answers and before the whole ones confirm the radio's form.
 e2e_wait_active "$E2E_MAIN_TITLE*"
 e2e_type_ahead K5AA 599 DALL
-entered_at=$(now_ms)
+entered_at=$(e2e_now_ms)
 e2e_expect_logged K5AA
 first_poll=$(awk '$2 == "took" && $3 == "IF" { print $1; exit }' "$radio_times")
 [ -n "$first_poll" ] || e2e_fail "K5AA was logged before the radio was polled"
@@ -86,13 +78,8 @@ e2e_log "K5AA entered $((entered_at - first_poll)) ms after the first poll"
 
 # Followed: the log on 20 m, which the preferences hold within half a second; the samples
 # go on until one is taken after that. At the rate chosen a dozen answers would take 24 s.
-station_on()
-{
-    awk -v mode="\"$1\"" -v band="\"$2\"" 'NR == 9 { m = $0 } NR == 10 { b = $0 }
-        END { exit !(m == mode && b == band) }' <(tr -d '\r' <"$E2E_WORK/QSOpref.txt")
-}
-e2e_wait_until 10 "the log did not follow the radio to 20 m CW" station_on CW 20
-followed_by=$(now_ms)
+e2e_wait_until 10 "the log did not follow the radio to 20 m CW" e2e_station_on CW 20
+followed_by=$(e2e_now_ms)
 sampled_since() { awk -v t="$1" '$2 >= t { found = 1 } END { exit !found }' "$samples/taken"; }
 e2e_wait_until 5 "the band and mode displays were not sampled after the log followed the radio" \
     sampled_since "$followed_by"
@@ -103,15 +90,10 @@ e2e_screenshot followed
 # Each sample read; samples alike are read once. A sample without the "Mode" caption was
 # taken before the window was painted.
 declare -A reading_of
-read_sample()
-{
-    convert "$1" -scale 300% -colorspace Gray -threshold 45% png:- \
-        | OMP_THREAD_LIMIT=1 tesseract - - 2>/dev/null | tr '\n' ' ' | tr -s ' '
-}
 readings=()
 while read -r n began ended; do
     sum=$(md5sum <"$samples/$n.png")
-    [ -n "${reading_of[$sum]+set}" ] || reading_of[$sum]=$(read_sample "$samples/$n.png")
+    [ -n "${reading_of[$sum]+set}" ] || reading_of[$sum]=$(e2e_read_band_and_mode "$samples/$n.png")
     readings+=("$began $ended ${reading_of[$sum]}")
 done <"$samples/taken"
 printf '%s\n' "${readings[@]}" >"$samples/readings"

@@ -12,16 +12,10 @@ e2e_start_with_fake_radio Kenwood "IF;" "MD;" --if-length 38 --if-damage drop
 
 polls() { grep -c '^took IF' "$E2E_RADIO_LOG" 2>/dev/null || true; }
 polled() { (($(polls) >= $1)); }
-log_contact()
-{
-    e2e_key_in_contact "$1"
-    e2e_key Return
-    e2e_expect_logged "$1"
-}
 no_response="No Response from the radio on COM1"
 
 e2e_wait_until 15 "the radio is not polled" polled 10
-log_contact K5AA
+e2e_log_contact_stored K5AA
 e2e_expect_stored K5AA CW 20 14.074
 
 kill -USR2 "$E2E_RADIO_PID"
@@ -41,9 +35,9 @@ e2e_screenshot rig-window-frequency-unread
 e2e_key alt+F4
 e2e_wait_active "$E2E_MAIN_TITLE*"
 # The mode the radio's mode answers still give, on the band the log had, and no frequency.
-log_contact K5AB
+e2e_log_contact_stored K5AB
 e2e_expect_stored K5AB PH 20 ""
-log_contact K5AC
+e2e_log_contact_stored K5AC
 e2e_expect_stored K5AC PH 20 ""
 e2e_main_window_shows "No Response" \
     || e2e_fail "the main window no longer says \"$no_response\" once contacts are stored: $(e2e_main_window_text)"
@@ -52,7 +46,7 @@ kill -USR2 "$E2E_RADIO_PID"
 e2e_wait_file "$E2E_RADIO_LOG" '^damage off$' 5
 answering() { ! e2e_main_window_shows "No Response"; }
 e2e_wait_until 12 "the main window still says \"$no_response\"" answering
-log_contact K5AD
+e2e_log_contact_stored K5AD
 e2e_expect_stored K5AD PH 40 7.030
 e2e_log "the radio took $(polls) polls, $(grep -c '^damaged' "$E2E_RADIO_LOG") information answers damaged"
 e2e_expect_running 1

@@ -9,25 +9,18 @@ e2e_start_with_fake_radio Kenwood "FA;" "MD;"
 
 polls() { grep -c '^took FA' "$E2E_RADIO_LOG" 2>/dev/null || true; }
 polled() { (($(polls) >= $1)); }
-# The station's mode and band as its preferences hold them (items 9 and 10), written a
-# moment after each change.
-station_on()
-{
-    awk -v mode="\"$1\"" -v band="\"$2\"" 'NR == 9 { m = $0 } NR == 10 { b = $0 }
-        END { exit !(m == mode && b == band) }' <(tr -d '\r' <"$E2E_WORK/QSOpref.txt")
-}
 # The radio turned to its next hold, and the log on the mode and band it brings.
 turn_radio()
 {
     local moved=$1 mode=$2 band=$3
     kill -USR1 "$E2E_RADIO_PID"
     e2e_wait_file "$E2E_RADIO_LOG" "^moved to $moved\$" 5
-    e2e_wait_until 10 "the log did not follow the radio to $band m $mode" station_on "$mode" "$band"
+    e2e_wait_until 10 "the log did not follow the radio to $band m $mode" e2e_station_on "$mode" "$band"
     e2e_log "the log follows the radio to $band m $mode"
 }
 
 e2e_wait_until 15 "the radio is not polled" polled 10
-e2e_wait_until 10 "the log did not follow the radio to 20 m CW" station_on CW 20
+e2e_wait_until 10 "the log did not follow the radio to 20 m CW" e2e_station_on CW 20
 e2e_wait_active "$E2E_MAIN_TITLE*"
 e2e_type K5AA
 e2e_key Tab
