@@ -14,9 +14,9 @@
 // another band at every poll. And, for a Kenwood 2 asked "IF;" at each rate of the rig
 // window: how soon the log follows the radio after "Test", and after the radio is switched
 // on; and how soon a newer radio whose first answers each lost a byte is followed once its
-// answers come whole. Every wait runs the event loop
-// as the program runs it, woken by what comes (see runEvents); the stalls include the
-// window's round trips to the X server, whose answers a loaded machine delays.
+// answers come whole, and once a line that left its form unconfirmed heals. Every wait runs
+// the event loop as the program runs it, woken by what comes (see runEvents); the stalls
+// include the window's round trips to the X server, whose answers a loaded machine delays.
 // On a real X display (Xvfb and a window manager):
 //   bench/on_xvfb.sh ./build/bench/brevant_window_bench --benchmark_filter='Rig|Polling|Radio'
 
@@ -145,6 +145,15 @@ bool waitFor(const std::function<bool()>& done, int ms)
     return runEvents(loop, ms, done);
 }
 
+// Waits as waitFor does; when it gives up, the benchmark ends with the error.
+bool waitOrSkip(benchmark::State& state, const std::function<bool()>& done, int ms, const char* error)
+{
+    if (waitFor(done, ms))
+        return true;
+    state.SkipWithError(error);
+    return false;
+}
+
 void letEventsRunFor(int ms)
 {
     QEventLoop loop;
@@ -237,10 +246,9 @@ void BM_RigReplyToLogWindow(benchmark::State& state)
         state.SetIterationTime(ms / 1000);
         worstMs = std::max(worstMs, ms);
         // The preferences' delayed write, then a moment for the window to settle.
-        if (!waitFor([&] { return !app->services().delayedWrites->pending(); }, 5000)) {
-            state.SkipWithError("the preferences were not written within 5 s");
+        if (!waitOrSkip(state, [&] { return !app->services().delayedWrites->pending(); }, 5000,
+                        "the preferences were not written within 5 s"))
             break;
-        }
         letEventsRunFor(100);
     }
     beat.stop();
@@ -320,14 +328,27 @@ struct KenwoodTwoPolled {
         radio.pace(baud, 2); // the line RigCntrl.txt names
         radio.informationLength = informationLength;
         radio.holdKenwood(14074000, '3');
-        ts.environment->variables["BREVANT_COM1"] = radio.name();
-        app = openWithRadio(ts, dir, rate, true, realSerialPorts(ts), "Kenwood 2", "IF;", "", baud);
-        if (!app) {
-            state.SkipWithError("the window, the log or the radio did not start");
-            return;
-        }
-        QObject::connect(&app->rigSession(), &RigSession::frequencyRead, &context,
-                         [this](float mhz) { handed = mhz; });
+        open(state);
+    }
+    // The program closed and started again on the same radio and line, as the operator
+    // restarts it: it knows nothing of the radio's replies and learns their form anew (a
+    // "Test" keeps what they confirmed). `beforeStart` runs once the line is quiet, just
+    // before the program opens its port (the line's damage set there counts the answers
+    // from the new program's first request); `started` once it runs, before any event is
+    // let run. False (the run ends) when it did not start.
+    bool restart(benchmark::State& state, const std::function<void()>& beforeStart,
+                 const std::function<void(App&)>& started)
+    {
+        closeProgram(app);
+        // The closed program's last request reaches the radio, answered as it was before.
+        letEventsRunFor(300);
+        if (beforeStart)
+            beforeStart();
+        if (!open(state))
+            return false;
+        if (started)
+            started(*app);
+        return true;
     }
     // Turns the radio to the other band, 40 m and 20 m in turn (CW on 20 m); the frequency it
     // is on.
@@ -345,17 +366,20 @@ struct KenwoodTwoPolled {
         state.SetIterationTime(ms / 1000);
         worstMs = std::max(worstMs, ms);
         pollsTaken += polls;
+        ++timedCount;
         if (waitFor([&] { return !app->services().delayedWrites->pending(); }, 5000))
             return true;
         state.SkipWithError("the preferences were not written within 5 s");
         return false;
     }
-    // The worst press, the polls of a press, the rate; the program closed.
-    void report(benchmark::State& state)
+    // The worst press, the polls of a press, the rate (and what else `label` says); the
+    // program closed.
+    void report(benchmark::State& state, const std::string& label = {})
     {
         state.counters["worst_ms"] = worstMs;
-        state.counters["polls_each"] = double(pollsTaken) / double(std::max(turns, 1));
-        state.SetLabel(std::string("rate ") + rate + ", " + std::to_string(baud) + " baud");
+        state.counters["polls_each"] = double(pollsTaken) / double(std::max(timedCount, 1));
+        state.SetLabel(std::string("rate ") + rate + ", " + std::to_string(baud) + " baud"
+                       + (label.empty() ? "" : ", " + label));
         closeProgram(app);
     }
 
@@ -365,13 +389,31 @@ struct KenwoodTwoPolled {
     const char modeOn40;
     double worstMs = 0;
     qsizetype pollsTaken = 0;
+    int timedCount = 0;
     FakeRadio radio{FakeRadio::Family::Kenwood};
-    TestServices ts;
+    std::unique_ptr<TestServices> ts; // the running program's
     QTemporaryDir dir;
     std::unique_ptr<App> app;
     int turns = 0;
     std::optional<float> handed; // the frequency last handed to the log window
     QObject context;
+
+private:
+    // The program on the full log polling the radio, the frequencies it hands the log
+    // window noted in `handed`.
+    bool open(benchmark::State& state)
+    {
+        ts = std::make_unique<TestServices>();
+        ts->environment->variables["BREVANT_COM1"] = radio.name();
+        app = openWithRadio(*ts, dir, rate, true, realSerialPorts(*ts), "Kenwood 2", "IF;", "", baud);
+        if (!app) {
+            state.SkipWithError("the window, the log or the radio did not start");
+            return false;
+        }
+        QObject::connect(&app->rigSession(), &RigSession::frequencyRead, &context,
+                         [this](float mhz) { handed = mhz; });
+        return true;
+    }
 };
 
 // An older radio (37 characters), in LSB on 40 m.
@@ -385,8 +427,9 @@ struct NewerRadioPolled : KenwoodTwoPolled {
 };
 
 // How soon the log follows a radio after "Test" (the rig window's button, as the operator
-// presses it; the program's start and a port opened again learn the radio alike): the older
-// radio polled at each rate of the window (F, M, S, R). Timed from the press to the
+// presses it) on a program started anew, which has its radio's form to learn (a "Test" on
+// a program that confirmed it keeps it): the older radio polled at each rate of the window
+// (F, M, S, R). Timed from the press to the
 // frequency handed to the log window on its full log; the radio is turned to the other band
 // before each press, so the reading is the new one. Reported: the mean, the worst press and
 // the polls asked meanwhile. Goal: 2 s or less at every rate: nothing is read until a dozen
@@ -399,18 +442,19 @@ void BM_RadioFollowedAfterTest(benchmark::State& state)
     std::unique_ptr<App>& app = polled.app;
     if (!app)
         return;
-    RigControlfrm& rig = app->rigControlfrm();
     std::optional<float>& handed = polled.handed;
     for (auto _ : state) {
+        if (!polled.restart(state, {}, {}))
+            break;
+        RigControlfrm& rig = app->rigControlfrm();
         const float want = polled.turn();
         handed.reset();
         const qsizetype asked = radio.commands.size();
         const auto pressed = std::chrono::steady_clock::now();
         rig.Command1_Click();
-        if (!waitFor([&] { return handed && *handed == want; }, 20000)) {
-            state.SkipWithError("the log did not follow the radio within 20 s");
+        if (!waitOrSkip(state, [&] { return handed && *handed == want; }, 20000,
+                        "the log did not follow the radio within 20 s"))
             break;
-        }
         const double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - pressed).count();
         if (!polled.timed(state, ms, radio.commands.size() - asked))
             break;
@@ -420,8 +464,8 @@ void BM_RadioFollowedAfterTest(benchmark::State& state)
 }
 BENCHMARK(BM_RadioFollowedAfterTest)->DenseRange(0, 3)->UseManualTime()->Iterations(6)->Unit(benchmark::kMillisecond);
 
-// The same radio switched off as "Test" is pressed, and switched on once the silence is
-// told, a little later at each iteration (0.7 s more each, so that it comes at every point
+// The same radio switched off as "Test" is pressed on a program started anew, and switched
+// on once the silence is told, a little later at each iteration (0.7 s more each, so that it comes at every point
 // of the poll's cycle): timed from the radio's first answer (its request taken) to its
 // frequency handed to the log window, at each rate, on a 4800-baud line and on a 1200-baud
 // one (the second argument). Reported as above; the polls are those from the first answer.
@@ -434,12 +478,14 @@ void BM_RadioFollowedAfterSwitchedOn(benchmark::State& state)
     std::unique_ptr<App>& app = polled.app;
     if (!app)
         return;
-    RigControlfrm& rig = app->rigControlfrm();
     std::optional<float>& handed = polled.handed;
     bool told = false;
     std::optional<std::chrono::steady_clock::time_point> firstAnswer;
     qsizetype askedAtFirst = 0;
-    QObject::connect(&app->rigSession(), &RigSession::radioSilent, &polled.context, [&] { told = true; });
+    // Each program started anew tells its silence.
+    const auto hook = [&](App& a) {
+        QObject::connect(&a.rigSession(), &RigSession::radioSilent, &polled.context, [&] { told = true; });
+    };
     radio.taking = [&](const QByteArray&) {
         if (!radio.silent && !firstAnswer) {
             firstAnswer = std::chrono::steady_clock::now();
@@ -447,22 +493,22 @@ void BM_RadioFollowedAfterSwitchedOn(benchmark::State& state)
         }
     };
     for (auto _ : state) {
+        if (!polled.restart(state, {}, hook))
+            break;
+        RigControlfrm& rig = app->rigControlfrm();
         const float want = polled.turn();
         radio.silent = true;
         told = false;
         rig.Command1_Click();
-        if (!waitFor([&] { return told; }, 20000)) {
-            state.SkipWithError("the radio switched off was not told silent within 20 s");
+        if (!waitOrSkip(state, [&] { return told; }, 20000, "the radio switched off was not told silent within 20 s"))
             break;
-        }
         letEventsRunFor(700 * ((polled.turns - 1) % 8));
         handed.reset();
         firstAnswer.reset();
         radio.silent = false;
-        if (!waitFor([&] { return handed && *handed == want; }, 30000)) {
-            state.SkipWithError("the log did not follow the radio within 30 s of its switching on");
+        if (!waitOrSkip(state, [&] { return handed && *handed == want; }, 30000,
+                        "the log did not follow the radio within 30 s of its switching on"))
             break;
-        }
         const auto since = std::chrono::steady_clock::now() - *firstAnswer;
         const double ms = std::chrono::duration<double, std::milli>(since).count();
         if (!polled.timed(state, ms, qsizetype(radio.commands.size()) - askedAtFirst))
@@ -476,8 +522,8 @@ BENCHMARK(BM_RadioFollowedAfterSwitchedOn)
     ->Iterations(8)
     ->Unit(benchmark::kMillisecond);
 
-// The newer radio, whose first four answers after "Test" each lose a byte in the run of
-// digits before the mode, alike (RF on the line, or an interface that drops a byte): read,
+// The newer radio, whose first four answers after "Test" on a program started anew each
+// lose a byte in the run of digits before the mode, alike (RF on the line, or an interface that drops a byte): read,
 // they would give an older radio's 37 characters with the mode slid, CW as phone. Nothing
 // is read until the radio's own whole answers have confirmed their form, a dozen of the
 // last sixteen. Timed from the radio taking the request of its first whole answer to the
@@ -493,7 +539,6 @@ void BM_RadioOwnFormBackAfterADamagedStart(benchmark::State& state)
     std::unique_ptr<App>& app = polled.app;
     if (!app)
         return;
-    RigControlfrm& rig = app->rigControlfrm();
     // A request goes out at a tick once the last answer has come: an answer comes within
     // three ticks of the rate chosen and its time on the line, whatever the poll was doing.
     const int askedWithinMs = 3 * pollIntervalMs(QLatin1String(polled.rate)).value_or(5000) + 1000;
@@ -514,28 +559,33 @@ void BM_RadioOwnFormBackAfterADamagedStart(benchmark::State& state)
             askedAtFirst = qsizetype(radio.commands.size());
         }
     };
-    QObject::connect(&app->rigSession(), &RigSession::modeRead, &polled.context, [&](const QString& mode) {
-        if (!pressed)
-            return;
-        if (mode == QLatin1String("PH")) {
-            phone = true;
-        } else if (mode == QLatin1String("CW") && firstWhole && !backToCw) {
-            backToCw = Clock::now();
-            askedAtCw = qsizetype(radio.commands.size());
-        }
-    });
+    // Each program started anew hands its modes.
+    const auto hook = [&](App& a) {
+        QObject::connect(&a.rigSession(), &RigSession::modeRead, &polled.context, [&](const QString& mode) {
+            if (!pressed)
+                return;
+            if (mode == QLatin1String("PH")) {
+                phone = true;
+            } else if (mode == QLatin1String("CW") && firstWhole && !backToCw) {
+                backToCw = Clock::now();
+                askedAtCw = qsizetype(radio.commands.size());
+            }
+        });
+    };
     int phoneHanded = 0;
     for (auto _ : state) {
+        if (!polled.restart(state, {}, hook))
+            break;
+        RigControlfrm& rig = app->rigControlfrm();
         polled.turn();
         pressed = false;
         // Pressed as an answer has come whole, so the line is quiet both ways (the next
         // request waits for a tick): the four damaged answers are those to the test's own
         // first requests, and none is lost to the port opened again.
         answerDone = false;
-        if (!waitFor([&] { return answerDone; }, askedWithinMs)) {
-            state.SkipWithError("the radio was not polled at the rate chosen");
+        if (!waitOrSkip(state, [&] { return answerDone; }, askedWithinMs,
+                        "the radio was not polled at the rate chosen"))
             break;
-        }
         damagedAtPress = radio.damaged.size();
         phone = false;
         firstWhole.reset();
@@ -544,14 +594,12 @@ void BM_RadioOwnFormBackAfterADamagedStart(benchmark::State& state)
         radio.damage(FakeRadio::informationAlike(FakeRadio::Harm::Drop, [](qsizetype answer) { return answer < 4; }));
         pressed = true;
         rig.Command1_Click();
-        if (!waitFor([&] { return firstWhole.has_value(); }, 20000)) {
-            state.SkipWithError("the radio was not asked for a fifth answer within 20 s of the press");
+        if (!waitOrSkip(state, [&] { return firstWhole.has_value(); }, 20000,
+                        "the radio was not asked for a fifth answer within 20 s of the press"))
             break;
-        }
-        if (!waitFor([&] { return backToCw.has_value(); }, 20000)) {
-            state.SkipWithError("the log was not handed CW within 20 s of the radio's first whole answer");
+        if (!waitOrSkip(state, [&] { return backToCw.has_value(); }, 20000,
+                        "the log was not handed CW within 20 s of the radio's first whole answer"))
             break;
-        }
         const double ms = std::chrono::duration<double, std::milli>(*backToCw - *firstWhole).count();
         if (phone)
             ++phoneHanded;
@@ -564,6 +612,102 @@ void BM_RadioOwnFormBackAfterADamagedStart(benchmark::State& state)
 }
 BENCHMARK(BM_RadioOwnFormBackAfterADamagedStart)
     ->DenseRange(0, 3)
+    ->UseManualTime()
+    ->Iterations(6)
+    ->Unit(benchmark::kMillisecond);
+
+// The newer radio in CW on 14.074 MHz at the program's start, on a line that damages its
+// first two answers and every second one after alike (a byte lost before the mode), so that
+// no dozen of the last sixteen replies agree and no form is confirmed, for the number of
+// answers the second argument gives, then heals: 20, while the poll still hurries for the
+// radio's first answers; 36, once that hurry has lapsed and the poll asks at the rate chosen
+// again. Each iteration starts the program anew (a "Test" would keep what the replies
+// confirmed). Timed from the radio taking the request of its first whole answer after the
+// heal to CW and 14.074 handed to the log window, at each rate. Reported: the mean, the
+// worst, the polls from the first whole answer, how often the log was handed "PH" over the
+// runs (none, or a damaged answer was read), the time between the radio taking the last
+// damaged answer's request and the first whole one's (the poll's pace as the line heals),
+// and the goal (goal_ms). Goal: within two polls at the rate chosen and 3 s (a poll is two of
+// the timer's ticks: 100 ms to 10 s): the replies agreeing again hurry the poll from the
+// third whole answer in a row, and a dozen of the last sixteen confirm the form.
+void BM_RadioFollowedAfterAHealedLine(benchmark::State& state)
+{
+    NewerRadioPolled polled(state);
+    FakeRadio& radio = polled.radio;
+    if (!polled.app)
+        return;
+    const qsizetype damagedAnswers = state.range(1);
+    const int intervalMs = pollIntervalMs(QLatin1String(polled.rate)).value_or(5000);
+    const double goalMs = 2.0 * (2 * intervalMs) + 3000;
+    using Clock = std::chrono::steady_clock;
+    qsizetype informationAsked = 0; // since the program started
+    std::optional<Clock::time_point> lastAsked, firstWhole, followedAt;
+    double pollBeforeMs = 0; // summed over the iterations
+    qsizetype askedAtFirst = 0, askedAtFollowed = 0;
+    std::optional<QString> mode; // the mode last handed to the log window
+    int phoneHanded = 0;
+    radio.taking = [&](const QByteArray& command) {
+        if (command != "IF;")
+            return;
+        const auto now = Clock::now();
+        if (informationAsked++ == damagedAnswers) {
+            firstWhole = now;
+            askedAtFirst = qsizetype(radio.commands.size());
+            if (lastAsked)
+                pollBeforeMs += std::chrono::duration<double, std::milli>(now - *lastAsked).count();
+        }
+        lastAsked = now;
+    };
+    const auto followed = [&] {
+        if (!firstWhole || followedAt || !mode || *mode != QLatin1String("CW") || !polled.handed
+            || *polled.handed != 14.074f)
+            return;
+        followedAt = Clock::now();
+        askedAtFollowed = qsizetype(radio.commands.size());
+    };
+    const auto lineDamaged = [&] {
+        informationAsked = 0;
+        lastAsked.reset();
+        firstWhole.reset();
+        followedAt.reset();
+        mode.reset();
+        polled.handed.reset();
+        radio.damage(FakeRadio::informationAlike(FakeRadio::Harm::Drop, [damagedAnswers](qsizetype answer) {
+            return answer < damagedAnswers && (answer < 2 || answer % 2 == 1);
+        }));
+    };
+    const auto watched = [&](App& app) {
+        QObject::connect(&app.rigSession(), &RigSession::modeRead, &polled.context, [&](const QString& read) {
+            mode = read;
+            if (read == QLatin1String("PH"))
+                ++phoneHanded;
+            followed();
+        });
+        QObject::connect(&app.rigSession(), &RigSession::frequencyRead, &polled.context, [&](float) { followed(); });
+    };
+    // Long enough for the damaged answers at the rate chosen, and the heal's.
+    const int damagedWithinMs = int(damagedAnswers) * (intervalMs + 500) + 10000;
+    for (auto _ : state) {
+        if (!polled.restart(state, lineDamaged, watched))
+            break;
+        if (!waitOrSkip(state, [&] { return firstWhole.has_value(); }, damagedWithinMs,
+                        "the radio was not asked for its first whole answer in time"))
+            break;
+        if (!waitOrSkip(state, [&] { return followedAt.has_value(); }, 30000,
+                        "the log was not handed CW on 14.074 within 30 s of the radio's first whole answer"))
+            break;
+        const double ms = std::chrono::duration<double, std::milli>(*followedAt - *firstWhole).count();
+        if (!polled.timed(state, ms, askedAtFollowed - askedAtFirst))
+            break;
+    }
+    radio.taking = {};
+    state.counters["ph_handed"] = phoneHanded;
+    state.counters["goal_ms"] = goalMs;
+    state.counters["poll_before_ms"] = pollBeforeMs / std::max(polled.timedCount, 1);
+    polled.report(state, "healed after " + std::to_string(damagedAnswers) + " answers");
+}
+BENCHMARK(BM_RadioFollowedAfterAHealedLine)
+    ->ArgsProduct({{0, 1, 2, 3}, {20, 36}})
     ->UseManualTime()
     ->Iterations(6)
     ->Unit(benchmark::kMillisecond);
