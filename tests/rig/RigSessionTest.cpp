@@ -102,4 +102,44 @@ TEST_F(RigSessionTest, AFailedPortIsReopenedAsItWasOpened)
     EXPECT_EQ(port().written, QByteArray(5, '\0')) << "with its wake-up bytes";
 }
 
+// A radio told silent stays told through "Test" and "Done" (both test anew) until its
+// values are read, so that the main window keeps its line while a line damages every answer;
+// "End Test" ends the silence, as nothing is polled any more.
+TEST_F(RigSessionTest, ASilenceToldStaysThroughATestUntilTheRadioIsRead)
+{
+    int told = 0;
+    int over = 0;
+    QObject::connect(&session, &RigSession::radioSilent, [&] { ++told; });
+    QObject::connect(&session, &RigSession::silenceOver, [&] { ++over; });
+    test("Kenwood");
+    for (int n = 0; n < 6 && !session.silent(); ++n) {
+        session.tick();
+        clockMs += 1000;
+    }
+    ASSERT_TRUE(session.silent());
+    test("Kenwood");
+    EXPECT_TRUE(session.silent());
+    EXPECT_EQ(over, 0);
+    for (int n = 0; n < 6; ++n) {
+        session.tick();
+        clockMs += 1000;
+    }
+    EXPECT_EQ(told, 1) << "told once, not again after the test";
+    session.tick();
+    port().received += "FA00014074000;MD3;";
+    session.tick();
+    EXPECT_FALSE(session.silent());
+    EXPECT_EQ(over, 1);
+    session.tick();
+    clockMs += 10000;
+    session.tick();
+    session.tick();
+    clockMs += 10000;
+    session.tick();
+    ASSERT_TRUE(session.silent());
+    session.stop(); // End Test
+    EXPECT_FALSE(session.silent());
+    EXPECT_EQ(over, 2);
+}
+
 } // namespace
