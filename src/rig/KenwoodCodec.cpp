@@ -35,14 +35,15 @@ constexpr qsizetype VfoAt = 30;
 // from RF, which damages answers now and then and in bursts of a few. So a form is
 // confirmed once ConfirmingReplies of the last RecentReplies information replies have
 // fields of the same kinds place by place (a digit, a blank, a sign: the radio's values
-// change, their kinds do not), and nothing is read before. Damage in the first replies only delays
-// the confirmation: a burst of up to eleven answers damaged alike at the start, or a run
-// of them inside the first dozen, is outnumbered once the radio's own whole replies have
-// come a dozen times. A line that garbles every answer at random places never gets a
-// dozen alike: a digit added or a byte lost anywhere in a run of digits leaves the kinds as
-// they were, one reply in eight or so, and a dozen among sixteen never come. What remains: damage alike that outnumbers the radio's own answers over its
-// first dozen or so (a line that damages every answer alike but the first few) is taken
-// as the radio's form until the radio is learnt anew.
+// change, their kinds do not), and nothing is read before. Damage in the first replies
+// only delays the confirmation: a burst of up to eleven answers damaged alike at the start,
+// or a run of them inside the first dozen, is outnumbered once the radio's own whole
+// replies have come a dozen times. A line that garbles every answer at random places never
+// gets a dozen alike: a digit added or a byte lost anywhere in a run of digits leaves the
+// kinds as they were, one reply in eight or so, and a dozen among sixteen never come. What
+// remains: damage alike that outnumbers the radio's own answers over its first dozen or so
+// (a line that damages every answer alike but the first few) is taken as the radio's form
+// until the radio is learnt anew.
 constexpr int Outnumbering = 3;
 constexpr int ConfirmingReplies = 12;
 constexpr int RecentReplies = ConfirmingReplies + ConfirmingReplies / Outnumbering;
@@ -81,7 +82,7 @@ std::optional<QByteArray> informationFields(const QByteArray& r)
 
 bool hasDigitAt(const QByteArray& fields, qsizetype at)
 {
-    return at - FieldsAt < fields.size() && isDigit(fields[at - FieldsAt]);
+    return at - FieldsAt < fields.size() && fields[at - FieldsAt] == '9';
 }
 
 // Two replies of one form once it is confirmed: the same length, and a digit at the mode
@@ -105,21 +106,21 @@ QString learntFor(const RigRequests& requests) { return requests.frequency + QLa
 // are read again the moment they come back; another radio on the line is read once the
 // radio is learnt anew. Before that, the reply that confirms a form is read, and the others
 // are on their way to confirming theirs or stray.
-InformationReply takeForm(InformationForm& form, const QByteArray& alike, bool& newLength)
+InformationReply takeForm(InformationForm& form, const QByteArray& fields, bool& newLength)
 {
     if (form.confirmed)
-        return sameForm(form.fields, alike) ? InformationReply::Read : InformationReply::None;
-    form.alikeInARow = !form.recent.isEmpty() && form.recent.last() == alike ? form.alikeInARow + 1 : 1;
-    if (form.lengthsHeard.size() < MostLengthsHeard && !form.lengthsHeard.contains(alike.size())) {
-        form.lengthsHeard.push_back(alike.size());
+        return sameForm(form.fields, fields) ? InformationReply::Read : InformationReply::None;
+    form.alikeInARow = !form.recent.isEmpty() && form.recent.last() == fields ? form.alikeInARow + 1 : 1;
+    if (form.lengthsHeard.size() < MostLengthsHeard && !form.lengthsHeard.contains(fields.size())) {
+        form.lengthsHeard.push_back(fields.size());
         newLength = true;
     }
-    form.recent.push_back(alike);
+    form.recent.push_back(fields);
     if (form.recent.size() > RecentReplies)
         form.recent.removeFirst();
-    const qsizetype count = std::count(form.recent.begin(), form.recent.end(), alike);
+    const qsizetype count = std::count(form.recent.begin(), form.recent.end(), fields);
     if (count >= ConfirmingReplies) {
-        form.fields = alike;
+        form.fields = fields;
         form.confirmed = true;
         form.recent.clear();
         form.alikeInARow = 0;

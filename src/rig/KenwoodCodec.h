@@ -22,16 +22,17 @@
 // The information reply has no one length: each radio answers it at its own, which is
 // learnt from the replies (RigReport's InformationForm). Nothing of a reply is read until
 // the radio's replies have confirmed their form: a dozen of the last sixteen information
-// replies alike in every field: the fields after the frequency of the same kinds place by
-// place, a digit, a blank or a sign (KenwoodCodec.cpp says why). Noise adds a byte as easily as it drops one, and an older radio's 37
-// characters with a digit added before the mode look like the newer radios' reply, the
-// frequency and mode slid by one place; a few replies damaged alike cannot be told from
-// the radio's own, a dozen can, and a line that garbles every answer at random places
-// never makes a dozen alike. Damage in the first replies only delays the confirmation.
-// Once confirmed the form is kept: a reply of another form was damaged and sets nothing,
-// however long the run of them, and the radio's whole replies are read again the moment
-// they come back. Other requests learn the form anew (and forget the VFO); so does the
-// poll for another radio type or another line (RigPoller), not for a new test.
+// replies alike in every field, the fields after the frequency of the same kinds place by
+// place, a digit, a blank or a sign (KenwoodCodec.cpp says why). Noise adds a byte as
+// easily as it drops one, and an older radio's 37 characters with a digit added before the
+// mode look like the newer radios' reply, the frequency and mode slid by one place; a few
+// replies damaged alike cannot be told from the radio's own, a dozen can, and a line that
+// garbles every answer at random places never makes a dozen alike. Damage in the first
+// replies only delays the confirmation. Once confirmed the form is kept: a reply of another
+// form was damaged and sets nothing, however long the run of them, and the radio's whole
+// replies are read again the moment they come back. Other requests learn the form anew
+// (and forget the VFO); so does the poll for another radio type or another line
+// (RigPoller), not for a new test.
 // Until then a reply is on its way to confirming its form (its form already outnumbers the
 // others three to one: the radio answering, though nothing is read) or stray (no sign of
 // the radio answering: the poll tells it silent once the span passes with nothing else).

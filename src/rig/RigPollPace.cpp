@@ -74,7 +74,8 @@ void RigPollPace::follow(bool unconfirmed)
             m_answersLeft = HurriedAnswers;
             m_lastHeardMs = now;
         }
-        hurry = m_mayHurry && (m_answersLeft > 0 || m_agreementHurries) && now - m_lastHeardMs < RigReadingWatch::SilenceMs;
+        hurry = m_mayHurry && (m_answersLeft > 0 || m_agreementHurries)
+                && now - m_lastHeardMs < RigReadingWatch::SilenceMs;
     } else {
         m_agreeing = false;
         m_agreementHurries = false;

@@ -79,7 +79,7 @@ public:
 
 private:
     struct Watch {
-        qint64 lastReadMs = -1; // when last got, or when first counted unread
+        qint64 lastReadMs = -1; // when last got, or first asked for (or counted unread)
         int pollsUnread = 0;    // polls that asked for it since, without it
         bool held = false;      // a value read (for AnyAnswer, an answer) since the watch began
     };
