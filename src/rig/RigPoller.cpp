@@ -77,15 +77,9 @@ RigPoller::~RigPoller()
 void RigPoller::setLine(const SerialSettings& settings, int comPort)
 {
     // Another port, or other settings of the line, may be another radio.
-    const QString line = QStringLiteral("COM%1 %2 %3%4%5")
-                             .arg(comPort)
-                             .arg(settings.baud)
-                             .arg(QChar::fromLatin1(settings.parity))
-                             .arg(settings.dataBits)
-                             .arg(settings.stopBits);
-    if (!m_line.isEmpty() && line != m_line)
+    if (m_line && (m_line->comPort != comPort || !(m_line->settings == settings)))
         learnRadioAnew();
-    m_line = line;
+    m_line = Line{settings, comPort};
     const int bits = 1 + settings.dataBits + (settings.parity == 'N' ? 0 : 1) + settings.stopBits;
     m_characterUs = settings.baud > 0 ? std::max<qint64>(1, qint64(bits) * 1000000 / settings.baud) : 1042;
 }

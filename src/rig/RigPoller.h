@@ -31,16 +31,17 @@
 #include "rig/RigTypes.h"
 #include "rig/RigReport.h"
 
+#include "platform/SerialPort.h"
+
 #include <QByteArray>
 #include <QObject>
 #include <QString>
 #include <QTimer>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <vector>
 
-class SerialPort;
-struct SerialSettings;
 
 // Where the mode handed to the log comes from ("Mode by:").
 enum class ModeSource { Rig = 1, Frequency = 2, DontUse = 3 };
@@ -207,7 +208,11 @@ private:
     qint64 m_askedMs = 0;     // when the last request went
     qint64 m_answerDueMs = 0;
     qint64 m_characterUs = 1042; // one character on the line (9600 baud, 8N1)
-    QString m_line; // the port and its settings, once told
+    struct Line {
+        SerialSettings settings;
+        int comPort;
+    };
+    std::optional<Line> m_line; // once told
     qint64 m_spanCheckAtMs = -1;
     int m_tuning = 0;
     bool m_ended = false;
