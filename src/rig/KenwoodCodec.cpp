@@ -30,20 +30,28 @@ constexpr qsizetype VfoAt = 30;
 // radio's reply that lost a byte in the long run of digits before the mode has an older
 // radio's length and fields of the same kinds (read as the radio's, it gives the VFO digit
 // for the mode), and an older radio's with a digit added there looks like a newer radio's.
-// A few replies damaged alike cannot be told from the radio's own; a dozen alike in every
-// field, outnumbering every other form among the last replies three to one, can be told
-// from RF, which damages answers now and then and in bursts of a few. So a form is
-// confirmed once ConfirmingReplies of the last RecentReplies information replies have
-// fields of the same kinds place by place (a digit, a blank, a sign: the radio's values
-// change, their kinds do not), and nothing is read before. Damage in the first replies
-// only delays the confirmation: a burst of up to eleven answers damaged alike at the start,
-// or a run of them inside the first dozen, is outnumbered once the radio's own whole
-// replies have come a dozen times. A line that garbles every answer at random places never
-// gets a dozen alike: a digit added or a byte lost anywhere in a run of digits leaves the
-// kinds as they were, one reply in eight or so, and a dozen among sixteen never come. What
-// remains: damage alike that outnumbers the radio's own answers over its first dozen or so
-// (a line that damages every answer alike but the first few) is taken as the radio's form
-// until the radio is learnt anew.
+// A few replies damaged alike cannot be told from the radio's own; a dozen alike,
+// outnumbering every other form among the last replies three to one, can be told from RF,
+// which damages answers now and then and in bursts of a few. So a form is confirmed once
+// ConfirmingReplies of the last RecentReplies information replies agree, and nothing is
+// read before. Two replies agree when their fields after the frequency are of the same kinds
+// place by place (a digit, a blank, a sign) and they hold the same digits at the mode and
+// the VFO: the radio's other values (its frequency, its RIT offset, its memory channel)
+// change between polls while their kinds do not, and the mode and the VFO hold still but
+// for the operator's hand, whose change only delays the confirmation by a dozen replies.
+// Damage in the first replies only delays it too: a burst of up to eleven answers damaged
+// alike at the start, or a run of them inside the first dozen, is outnumbered once the
+// radio's own whole replies have come a dozen times.
+// A line that garbles every answer at random places (a digit added, a byte lost, two added,
+// three lost) gets a dozen agreeing among sixteen very rarely: a byte added or lost in a
+// run of digits leaves the kinds as they were, about one reply in eight, but the mode and
+// VFO digits then stand where they stood only when the harm was after them or the run
+// around it is of one digit. Scanned over 100 million garbled answers each, a newer radio
+// of 38 characters and an older of 37 had a form confirmed so (see tools/if_scan): on the
+// kinds alone that came about forty times in each 100 million.
+// What remains: damage alike that outnumbers the radio's own answers over its first dozen
+// or so (a line that damages every answer alike but the first few) is taken as the radio's
+// form until the radio is learnt anew.
 constexpr int Outnumbering = 3;
 constexpr int ConfirmingReplies = 12;
 constexpr int RecentReplies = ConfirmingReplies + ConfirmingReplies / Outnumbering;
@@ -85,6 +93,17 @@ bool hasDigitAt(const QByteArray& fields, qsizetype at)
     return at - FieldsAt < fields.size() && fields[at - FieldsAt] == '9';
 }
 
+// What two replies that agree have alike (the rule is above Outnumbering): the kinds of
+// their fields, with the digits at the mode and the VFO as they are.
+QByteArray agreement(const QByteArray& reply, const QByteArray& kinds)
+{
+    QByteArray alike = kinds;
+    for (const qsizetype at : {ModeAt, VfoAt})
+        if (hasDigitAt(kinds, at))
+            alike[at - FieldsAt] = reply[at];
+    return alike;
+}
+
 // Two replies of one form once it is confirmed: the same length, and a digit at the mode
 // and the VFO in both or in neither. A radio's fields may change while it is polled (its
 // RIT offset, its memory channel, split, the mode itself); only a reply of another length
@@ -105,20 +124,21 @@ QString learntFor(const RigRequests& requests) { return requests.frequency + QLa
 // radio's form and be read with the mode and the frequency slid. The radio's whole replies
 // are read again the moment they come back; another radio on the line is read once the
 // radio is learnt anew. Before that, the reply that confirms a form is read, and the others
-// are on their way to confirming theirs or stray.
-InformationReply takeForm(InformationForm& form, const QByteArray& fields, bool& newLength)
+// are on their way to confirming theirs or stray. `fields` are the reply's kinds, `alike`
+// what replies that agree with it have alike.
+InformationReply takeForm(InformationForm& form, const QByteArray& fields, const QByteArray& alike, bool& newLength)
 {
     if (form.confirmed)
         return sameForm(form.fields, fields) ? InformationReply::Read : InformationReply::None;
-    form.alikeInARow = !form.recent.isEmpty() && form.recent.last() == fields ? form.alikeInARow + 1 : 1;
+    form.alikeInARow = !form.recent.isEmpty() && form.recent.last() == alike ? form.alikeInARow + 1 : 1;
     if (form.lengthsHeard.size() < MostLengthsHeard && !form.lengthsHeard.contains(fields.size())) {
         form.lengthsHeard.push_back(fields.size());
         newLength = true;
     }
-    form.recent.push_back(fields);
+    form.recent.push_back(alike);
     if (form.recent.size() > RecentReplies)
         form.recent.removeFirst();
-    const qsizetype count = std::count(form.recent.begin(), form.recent.end(), fields);
+    const qsizetype count = std::count(form.recent.begin(), form.recent.end(), alike);
     if (count >= ConfirmingReplies) {
         form.fields = fields;
         form.confirmed = true;
@@ -185,7 +205,7 @@ InformationReply readKenwoodIfReply(const QByteArray& reply, const RigRequests& 
         form.learntFor = learntFor(requests);
     }
     bool newLength = false;
-    const InformationReply taken = takeForm(form, *fields, newLength);
+    const InformationReply taken = takeForm(form, *fields, agreement(r, *fields), newLength);
     report.alikeInARow = form.alikeInARow;
     report.newLengthHeard = report.newLengthHeard || newLength;
     if (taken == InformationReply::Confirming)

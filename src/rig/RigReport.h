@@ -14,9 +14,10 @@ struct InformationForm {
     // each character as its kind ('9' a digit, ' ' a blank, '+' a sign).
     QByteArray fields;
     bool confirmed = false;
-    // While the form is unconfirmed: the forms of the last information replies, the newest
-    // last, whichever form they had (what confirms one), how many of the last ones in a
-    // row are alike (replies that begin to agree), and the lengths heard since the learning
+    // While the form is unconfirmed: what each of the last information replies has alike
+    // with those that agree with it (its kinds, and its mode and VFO digits), the newest
+    // last (what confirms a form), how many of the last ones in a row agree (replies that
+    // begin to agree), and the lengths heard since the learning
     // began, a few at the most (a length new to the line may be the radio's own reply, whole
     // at last).
     QList<QByteArray> recent;

@@ -432,8 +432,8 @@ TEST(KenwoodCodec, BeforeTheFormIsConfirmedAReplyIsOnItsWayOrStray)
     EXPECT_FLOAT_EQ(report.frequency, 0);
     EXPECT_EQ(take(reply37), R::Stray) << "seven against three";
     EXPECT_EQ(report.alikeInARow, 1) << "a damaged reply breaks no run, the other form did";
-    EXPECT_EQ(take(QByteArray(reply37).replace(29, 1, "2")), R::Stray) << "another mode is the same form";
-    EXPECT_EQ(report.alikeInARow, 2);
+    EXPECT_EQ(take(QByteArray(reply37).replace(29, 1, "2")), R::Stray) << "another mode agrees with none";
+    EXPECT_EQ(report.alikeInARow, 1);
     // A length new since the learning began, every time until a few more than a garbling
     // line makes were heard.
     int newLengths = 0;

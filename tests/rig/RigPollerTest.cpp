@@ -212,7 +212,7 @@ TEST_F(RigPolling, RepliesCutAtAnyByteAreReadWhole)
     } rows[] = {
         {"Kenwood", {QStringLiteral("FA;"), QStringLiteral("MD;")}, "FA00007030000;MD3;", 7.03f, "CW"},
         {"Kenwood 2", {QStringLiteral("IF;"), {}}, "IF00021074000     +000000000020000000;", 21.074f, "PH",
-         "IF00014074000     +000000000030000000;"},
+         "IF00014074000     +000000000020000000;"},
         {"Ten Tec Orion", {QStringLiteral("?AF"), QStringLiteral("?RMM")}, "@AF 7030000\r@RMM3\r", 7.03f, "CW"},
         // The echo of the request on the line, then the answers to both questions.
         {"Icom", {QStringLiteral("FE FE 64 E0 03 FD"), QStringLiteral("FE FE 64 E0 04 FD")},
