@@ -114,6 +114,10 @@ void RigPoller::beginPolling()
     // answer, the radio's answers would each come one request late from then on.
     m_blockRead = false;
     m_answered = false;
+    // A request from before the test that goes unanswered is not asked again: the test asks
+    // its own.
+    m_askAgain = false;
+    m_askingAgain = m_awaiting;
     m_ended = false;
     m_watch.forget(); // what an earlier test read goes; a silence told stays until values come
     m_portFailure.clear();
@@ -160,7 +164,16 @@ void RigPoller::checkSpan()
     if (!tmrGetData.isActive() || m_tuning > 0)
         return;
     readArrived();
-    m_watch.checkSpan(!m_answered && m_awaiting && !answerMayStillCome());
+    // The answer's time over without a byte: the request is asked again now, not at the next
+    // send tick (at "10 Sec", 10 s later).
+    const bool unanswered = !m_answered && m_awaiting && !answerMayStillCome();
+    bool askedAgain = false;
+    if (unanswered && !m_heardSinceRequest && mayAskAgain()) {
+        answerOver();
+        askNow();
+        askedAgain = true;
+    }
+    m_watch.checkSpan(unanswered && !askedAgain);
     armSpanCheck();
 }
 
@@ -175,6 +188,12 @@ void RigPoller::askAgainIfHurried()
     if (!m_pace.hurrying() || m_awaiting || !m_answered || m_tuning > 0)
         return;
     RigPollPhase = 0; // answered: nothing left for a read tick
+    askNow();
+}
+
+void RigPoller::askNow()
+{
+    RigPollPhase = 0;
     sendPhase();
     if (RigPollPhase == 1)
         tmrGetData.start(); // the next tick a whole interval after this request
@@ -217,6 +236,8 @@ void RigPoller::sendPhase()
             // (takeWholeReplies tells them apart).
             m_staleTail = m_tail.size();
         }
+        if (m_askAgain)
+            RigRequestToggle = m_askedToggle; // the request that got nothing back, again
         quint8 toggle = RigRequestToggle;
         const auto request = m_driver->pollRequest(requests, toggle);
         if (!request)
@@ -233,6 +254,9 @@ void RigPoller::sendPhase()
             m_askedMs = m_timing.nowMs();
             m_answerDueMs = m_askedMs + answerTimeMs(request->size());
             m_watch.pollSent(readingsCounted(RigRequestToggle));
+            m_askedToggle = RigRequestToggle;
+            m_askingAgain = m_askAgain;
+            m_askAgain = false;
         }
         m_due.ask(m_driver->repliesAsked(*request));
         m_answered = false;
@@ -250,14 +274,23 @@ bool RigPoller::answerMayStillCome() const
     return now < m_answerDueMs && now >= m_askedMs;
 }
 
-// The answer to the last request has come or will come no more; one that left not a byte is
-// a sign of the radio gone (RigPollPace).
+// The answer to the last request has come or will come no more. One that left not a byte is
+// a sign of the radio gone (RigPollPace), and the request is asked again at once: a radio
+// that leaves that one unanswered too has gone quiet and is told silent now (once the span
+// has passed since its last reading), not a poll later, which at the slow rates is 10 s or
+// more of contacts stored at a frequency it may have left; one answer lost alone tells
+// nothing. A request that asked again is not asked a third time, nor is one to a radio
+// told silent: the poll goes on at its rate.
 void RigPoller::answerOver()
 {
-    if (!m_answered && !m_heardSinceRequest)
+    if (!m_answered && !m_heardSinceRequest) {
         m_pace.unheard();
+        m_askAgain = mayAskAgain();
+    }
     m_awaiting = false;
 }
+
+bool RigPoller::mayAskAgain() const { return !m_askingAgain && !m_watch.silent(); }
 
 // A damaged answer is over once the line has been quiet for a tick after it: what is left
 // of it has come.
@@ -309,6 +342,8 @@ void RigPoller::readPhase()
         if (m_awaiting)
             answerOver();
         m_watch.nothingAnswered(readingsCounted(0) | readingsCounted(1));
+        if (m_askAgain)
+            sendPhase();
     }
 }
 
@@ -484,6 +519,7 @@ void RigPoller::portFailed(const QString& reason)
     m_lastReopenMs = m_timing.nowMs();
     forgetUnfinishedReply();
     m_awaiting = false;
+    m_askAgain = false;
     // Nothing read before is a reading of the radio's now: whatever is on the port once it
     // opens again is read anew.
     m_watch.portFailed(QStringLiteral("No Response: ") + reason);

@@ -153,6 +153,11 @@ private:
     bool answerMayStillCome() const;
     bool holdForQuietLine();
     void answerOver();
+    // Whether a request that got not a byte back is asked again at once (answerOver).
+    bool mayAskAgain() const;
+    // Sends the next request now, not at the next send tick; the tick after it comes a whole
+    // interval later.
+    void askNow();
     // Whether the answer due came damaged and the line has been quiet for a tick since.
     bool damagedAnswerOver() const;
     // Sets spanCheck for the next end of the span, or of the answer due, still to come.
@@ -204,6 +209,11 @@ private:
     bool m_blockRead = false; // a block read by position was read since the last request
     bool m_answerDamaged = false; // the last answer due came damaged
     bool m_heardSinceRequest = false; // bytes came since the last request
+    // A request that got not a byte back in its time is asked again at once, once: the
+    // radio is told silent when that one is not answered either.
+    quint8 m_askedToggle = 0;  // the toggle the last request was asked at
+    bool m_askAgain = false;   // the next request asks the last one again
+    bool m_askingAgain = false; // the last request asks again one that got nothing back
     RepliesDue m_due; // what the last request waits for
     qint64 m_askedMs = 0;     // when the last request went
     qint64 m_answerDueMs = 0;

@@ -241,6 +241,67 @@ TEST_P(LineFaults, ARadioOffFromTheStartIsToldWithinTheSpan)
     }
 }
 
+// A radio followed for a minute, then its line at 1200 and 4800 baud: the radio gone quiet
+// is told silent within 3 s of the first request it leaves without a byte back (that request
+// asked again at once and left unanswered too), never before it, and nothing is handed to
+// the log from then on; an answer lost alone now and then, or every second answer lost (each
+// request then answered when asked again), tells nothing and the log goes on being handed
+// the radio's frequency.
+TEST_P(LineFaults, ARadioGoneQuietIsToldAtItsFirstUnansweredRequest)
+{
+    const qint64 fromMs = 60000;
+    const struct {
+        const char* name;
+        std::function<bool(int request)> lost; // the requests since the minute, counted from 0
+        bool quiet;
+    } lines[] = {
+        {"gone quiet", [](int) { return true; }, true},
+        {"an answer lost in ten", [](int n) { return n % 10 == 0; }, false},
+        {"every second answer lost", [](int n) { return n % 2 == 0; }, false},
+    };
+    for (const int baud : {1200, 4800}) {
+        for (const auto& line : lines) {
+            SCOPED_TRACE(testing::Message() << baud << " baud, " << line.name);
+            start();
+            std::vector<qint64> handedAt;
+            poller.bandFreqConversion = [&](float) { handedAt.push_back(clockMs); };
+            int request = 0;
+            qint64 firstLostMs = -1;
+            runOnTheTimer(
+                fromMs + 120000,
+                [&](qint64 sentMs) {
+                    if (sentMs < fromMs || !line.lost(request++))
+                        return Whole;
+                    if (firstLostMs < 0)
+                        firstLostMs = sentMs;
+                    return QByteArray();
+                },
+                baud);
+            ASSERT_GE(firstLostMs, fromMs);
+            const auto toldSilent = std::find_if(told.begin(), told.end(), [](const auto& t) { return t.second; });
+            if (line.quiet) {
+                ASSERT_NE(toldSilent, told.end()) << "never told silent";
+                EXPECT_GT(toldSilent->first, firstLostMs);
+                EXPECT_LE(toldSilent->first, firstLostMs + 3000)
+                    << "told " << toldSilent->first - firstLostMs << " ms after the first unanswered request";
+                EXPECT_TRUE(silentThroughout(toldSilent->first, fromMs + 120000)) << toldText();
+                EXPECT_LE(handedAt.back(), firstLostMs + answerMs(baud)) << "handed after the radio went quiet";
+                EXPECT_GT(takenBack, 0);
+            } else {
+                EXPECT_EQ(toldSilent, told.end()) << toldText();
+                // A request that got nothing back is asked again at once: the log is handed the
+                // frequency a poll and that request's time after the last, not two polls.
+                const qint64 longest = 2 * GetParam() + poller.answerTimeMs(3) + 2 * answerMs(baud);
+                ASSERT_GE(handedAt.back(), fromMs + 120000 - 2 * longest);
+                for (size_t i = 1; i < handedAt.size(); ++i)
+                    ASSERT_LE(handedAt[i] - handedAt[i - 1], longest) << "handed at " << handedAt[i];
+            }
+            EXPECT_EQ(askedOverAnswers, 0);
+            askedOverAnswers = 0;
+        }
+    }
+}
+
 // A damaged information answer is over once the line has been quiet for a tick: the next
 // request goes then, not after the whole time an answer may take, and never over an answer.
 TEST_P(LineFaults, TheNextRequestGoesOnceADamagedAnswerIsOver)

@@ -72,8 +72,8 @@ protected:
 
     // Runs the poll on its own timer until `untilMs` of the poll's clock: each tick comes at
     // the timer's interval as it then stands (the fastest while the poll hurries), the look
-    // at the span's end when its timer is due, and each
-    // request is answered, by what `answer` gives for the time it was sent (nothing while
+    // at the span's end when its timer is due (which may ask again a request left without
+    // an answer), and each request is answered, by what `answer` gives for the time it was sent (nothing while
     // the radio is off), once the request and the answer have crossed a line of that speed
     // (8N2) and the radio has taken its 30 ms; the answer is read as it arrives. A request
     // the poll sends as an answer arrives starts its timer anew.
@@ -102,7 +102,10 @@ protected:
             if (checkAtMs >= 0 && checkAtMs <= nextTickMs && (comesAtMs < 0 || checkAtMs < comesAtMs)) {
                 clockMs = std::max(clockMs, checkAtMs);
                 poller.spanCheck.stop();
+                const qsizetype before = port.written.size();
                 poller.checkSpan();
+                if (asked(before))
+                    nextTickMs = clockMs + poller.tmrGetData.interval(); // the timer starts anew
                 continue;
             }
             if (comesAtMs >= 0 && comesAtMs <= nextTickMs) {
