@@ -496,14 +496,12 @@ TEST(KenwoodCodec, AConfirmedFormOutlastsAnyRunOfDamage)
     }
 }
 
-// The "Kenwood" type asked "IF;" for its frequency reads the information reply as the
-// "Kenwood 2" does (its mode left to the mode reply), and tunes the VFO the reply named,
-// not "IF" + digits.
 // A line that garbles every answer at random places, a digit added, a byte lost, two
-// digits added or three bytes lost, never gets a form confirmed: replies of one length
-// with digits at the mode and the VFO come a third of the time, and replies of the same
-// kinds place by place one in eight (a digit added anywhere in a run of digits), but a
-// dozen alike in every field among sixteen never come.
+// digits added or three bytes lost, gets no form confirmed here: replies of one length with
+// digits at the mode and the VFO come a third of the time, and replies of the same kinds
+// place by place one in eight (a digit added anywhere in a run of digits), fewer with the
+// same mode and VFO digits too. (tools/if_scan counts the rare dozen over 100 million
+// answers.)
 TEST(KenwoodCodec, ALineThatGarblesEveryAnswerConfirmsNoForm)
 {
     for (const int length : {38, 37}) {
@@ -517,6 +515,77 @@ TEST(KenwoodCodec, ALineThatGarblesEveryAnswerConfirmsNoForm)
             ASSERT_EQ(read, 0) << length << " characters, seed " << seed;
             EXPECT_FALSE(report.informationForm.confirmed);
         }
+    }
+}
+
+// Sixteen answers of a newer radio (38 characters, CW on VFO B) as a line that garbles every
+// answer left them, twice: a dozen of each sixteen have fields of the same kinds place by
+// place (a digit added or lost in the runs of digits, the mode and the VFO slid about),
+// which is no agreement: no form is confirmed and nothing is read.
+TEST(KenwoodCodec, GarbledRepliesOfTheSameKindsWithTheModeAndVfoSlidConfirmNoForm)
+{
+    const std::vector<QByteArray> garbled[] = {
+        {"IF00014074000 5 8   +000000000031000000;", "IF00014074000     +0000000000310005000;",
+         "IF0014074000     +0000000001000000;",     "IF00014074000     +0000000000310000500;",
+         "IF00014074000     +0000000005031000000;", "IF00014074000     +0000500000031000000;",
+         "IF00014074000     +0000005000031000000;", "IF00014074000     +0000000050031000000;",
+         "IF000140574000     +000000000031000000;", "IF00014074000     +0000000000531000000;",
+         "IF00014074000     +0050000000031000000;", "IF00014074000     +0005000000031000000;",
+         "IF00014074000     +0000000500031000000;", "IF00014074000 5    +000000000031000000;",
+         "IF00014074000     +0500000000031000000;", "IF00014074000     +0500000000031000000;"},
+        {"IF00014074000     +0000000000310000050;", "IF0001407400     +0000000000300000;",
+         "IF00014074000    +0000000031000000;",     "IF00014074000     +0000000000315000000;",
+         "IF00014074000     +0000000000315000000;", "IF00014074000     +0000000000310000500;",
+         "IF00014074000     +0000000000310500000;", "IF00014074000     +0050000000031000000;",
+         "IF00014074000     +0000000000310000050;", "IF00014074000     +00000000031000000;",
+         "IF00014074000     +0000000005031000000;", "IF0001407400     +000000000031000000;",
+         "IF00014074000     +0000500000031000000;", "IF00014074000     +0000000000310050000;",
+         "IF00014074000     +0000000000310000500;", "IF00014074000     +0500000000031000000;"},
+    };
+    for (const auto& replies : garbled) {
+        RigReport report;
+        EXPECT_EQ(readInTurn(replies, report), std::vector<bool>(replies.size(), false));
+        EXPECT_FALSE(report.informationForm.confirmed);
+        EXPECT_FLOAT_EQ(report.frequency, 0);
+    }
+}
+
+// A radio whose values change while its replies confirm their form: its RIT offset, the RIT
+// turned on, another memory channel, split, a tuning leave the dozen on time; the mode or the
+// VFO changed in the middle of it delays the confirmation until a dozen replies of the new
+// have come, and nothing is read meanwhile. The first read gives the radio's values as they
+// are then.
+TEST(KenwoodCodec, ARadioChangedWhileItsRepliesConfirmTheirForm)
+{
+    const QByteArray whole = FakeRadio::informationReply(14074000, '3', '0');
+    const auto changed = [&](qsizetype at, const QByteArray& to) { return QByteArray(whole).replace(at, to.size(), to); };
+    const auto none = [](int n) { return std::vector<bool>(size_t(n), false); };
+    const struct {
+        const char* name;
+        QByteArray reply;
+        bool delays;
+        float frequency;
+        const char* mode;
+        quint8 vfo;
+    } rows[] = {
+        {"a RIT offset", changed(18, "-00150"), false, 14.074f, "CW", 0},
+        {"the RIT on", changed(24, "1"), false, 14.074f, "CW", 0},
+        {"another memory channel", changed(26, "123"), false, 14.074f, "CW", 0},
+        {"split", changed(32, "1"), false, 14.074f, "CW", 0},
+        {"tuned to 14.030", FakeRadio::informationReply(14030000, '3', '0'), false, 14.03f, "CW", 0},
+        {"VFO B", changed(30, "1"), true, 14.074f, "CW", 1},
+        {"the mode turned to USB", changed(29, "2"), true, 14.074f, "PH", 0},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        RigReport report;
+        const int before = Confirming / 2;
+        ASSERT_EQ(readInTurn(times(whole, before), report), none(before));
+        const int after = row.delays ? Confirming : Confirming - before;
+        EXPECT_EQ(readInTurn(times(row.reply, after), report), then(none(after - 1), {true}));
+        EXPECT_FLOAT_EQ(report.frequency, row.frequency);
+        EXPECT_EQ(report.mode, QLatin1String(row.mode));
+        EXPECT_EQ(report.kenwoodVfoCode, row.vfo);
     }
 }
 
