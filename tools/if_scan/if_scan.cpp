@@ -1,0 +1,213 @@
+// brevant-if-scan: how often a line that garbles every answer gets the form of the
+// information reply confirmed. For each seed it feeds a fresh RigReport the answers of
+// FakeRadio::garbled (its generator std::mt19937 seeded with the seed) made from the
+// information reply of 14.074 MHz, CW, VFO B, through parseKenwoodIfReply with the requests
+// of a "Kenwood 2" poll ("IF;" alone), as the codec's test
+// ALineThatGarblesEveryAnswerConfirmsNoForm does, and stops the seed at its first
+// confirmation. It prints the answers fed and the confirmations, and for each confirmation
+// the seed, the answer's index (from 0) and the last sixteen answers fed as C++ string
+// literals, for a test to replay, and whether those sixteen alone, fed to a fresh report,
+// confirm a form too. The form counts only the answers it could read (an answer whose
+// frequency lost a digit is none), so sixteen answers with some unreadable among them may
+// not: then it prints the answers fed before them that a fresh report needs as well, the
+// fewest that make the whole run confirm a form alone (from at most 64 answers back).
+//
+//   brevant-if-scan [--length 38|37] [--seeds FIRST LAST | --seeds COUNT] [--answers N]
+//                   [--threads N]
+//
+// The start: 38 characters, seeds 1 to 3000, 20000 answers a seed, 3 threads. Seeds are
+// shared out among the threads; each report is fed on one thread. The output is the same
+// whatever the threads.
+
+#include "FakeRadio.h"
+#include "rig/KenwoodCodec.h"
+#include "rig/RigReport.h"
+
+#include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <deque>
+#include <optional>
+#include <random>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace {
+
+constexpr size_t Window = 16;
+constexpr size_t Kept = 64;
+
+[[noreturn]] void usage()
+{
+    std::fputs("usage: brevant-if-scan [--length 38|37] [--seeds FIRST LAST | --seeds COUNT] [--answers N]"
+               " [--threads N]\n",
+               stderr);
+    std::exit(2);
+}
+
+std::optional<long long> number(const char* text)
+{
+    char* end = nullptr;
+    const long long value = std::strtoll(text, &end, 10);
+    if (end == text || *end != '\0' || value < 0)
+        return std::nullopt;
+    return value;
+}
+
+const RigRequests Requests{QStringLiteral("IF;"), {}};
+
+struct Confirmation {
+    long long answer = -1; // its index; -1 none
+    std::vector<QByteArray> window;
+    bool replayConfirms = false;
+    // When the window alone confirms no form: the fewest answers fed before it that confirm
+    // one with it, the earliest first (none found: empty).
+    std::vector<QByteArray> before;
+};
+
+struct SeedScan {
+    long long answersFed = 0;
+    Confirmation confirmation;
+};
+
+template<typename Iterator>
+bool confirmsAlone(Iterator begin, Iterator end)
+{
+    RigReport report;
+    for (Iterator reply = begin; reply != end; ++reply)
+        parseKenwoodIfReply(*reply, Requests, report);
+    return report.informationForm.confirmed;
+}
+
+SeedScan scan(const QByteArray& whole, quint32 seed, long long answers)
+{
+    std::mt19937 random(seed);
+    RigReport report;
+    std::deque<QByteArray> last;
+    SeedScan result;
+    for (long long n = 0; n < answers; ++n) {
+        QByteArray reply = FakeRadio::garbled(whole, random);
+        parseKenwoodIfReply(reply, Requests, report);
+        last.push_back(std::move(reply));
+        if (last.size() > Kept)
+            last.pop_front();
+        ++result.answersFed;
+        if (report.informationForm.confirmed) {
+            result.confirmation.answer = n;
+            Confirmation& found = result.confirmation;
+            const auto windowAt = last.end() - qsizetype(std::min(Window, last.size()));
+            found.window.assign(windowAt, last.end());
+            found.replayConfirms = confirmsAlone(windowAt, last.end());
+            for (auto from = windowAt; !found.replayConfirms && from != last.begin();) {
+                --from;
+                if (confirmsAlone(from, last.end())) {
+                    found.before.assign(from, windowAt);
+                    break;
+                }
+            }
+            break;
+        }
+    }
+    return result;
+}
+
+// A reply as a C++ string literal, every byte as it is (the blanks count).
+std::string literal(const QByteArray& bytes)
+{
+    std::string text = "\"";
+    for (const char c : bytes) {
+        if (c == '"' || c == '\\' || c < 0x20 || c > 0x7e) {
+            char escaped[8];
+            std::snprintf(escaped, sizeof escaped, "\\x%02X", unsigned(quint8(c)));
+            text += escaped;
+        } else {
+            text += c;
+        }
+    }
+    return text + '"';
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    int length = 38;
+    long long first = 1, last = 3000, answers = 20000, threads = 3;
+    for (int i = 1; i < argc; ++i) {
+        const auto next = [&] {
+            if (i + 1 >= argc)
+                usage();
+            const auto value = number(argv[++i]);
+            if (!value)
+                usage();
+            return *value;
+        };
+        if (!std::strcmp(argv[i], "--length")) {
+            length = int(next());
+        } else if (!std::strcmp(argv[i], "--seeds")) {
+            first = next();
+            if (i + 1 < argc && number(argv[i + 1])) {
+                last = next();
+            } else {
+                last = first;
+                first = 1;
+            }
+        } else if (!std::strcmp(argv[i], "--answers")) {
+            answers = next();
+        } else if (!std::strcmp(argv[i], "--threads")) {
+            threads = next();
+        } else {
+            usage();
+        }
+    }
+    if ((length != 38 && length != 37) || first > last || last > 0xFFFFFFFFLL || threads < 1)
+        usage();
+
+    const QByteArray whole = FakeRadio::informationReply(14074000, '3', '1', length);
+    const size_t seeds = size_t(last - first + 1);
+    std::vector<SeedScan> results(seeds);
+    std::atomic<size_t> nextSeed{0};
+    const auto started = std::chrono::steady_clock::now();
+    std::vector<std::thread> workers;
+    for (long long t = 0; t < std::min<long long>(threads, (long long)seeds); ++t)
+        workers.emplace_back([&] {
+            for (size_t k = nextSeed++; k < seeds; k = nextSeed++)
+                results[k] = scan(whole, quint32(first + (long long)k), answers);
+        });
+    for (std::thread& worker : workers)
+        worker.join();
+    const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
+
+    long long fed = 0, confirmations = 0, replaying = 0;
+    std::printf("information reply %s (%d characters), seeds %lld to %lld, %lld answers a seed\n",
+                literal(whole).c_str(), length, first, last, answers);
+    for (size_t k = 0; k < seeds; ++k) {
+        const SeedScan& result = results[k];
+        fed += result.answersFed;
+        if (result.confirmation.answer < 0)
+            continue;
+        ++confirmations;
+        replaying += result.confirmation.replayConfirms ? 1 : 0;
+        std::printf("\nconfirmed: seed %lld, answer %lld, the last %zu fed:\n", first + (long long)k,
+                    result.confirmation.answer, result.confirmation.window.size());
+        for (const QByteArray& reply : result.confirmation.window)
+            std::printf("    %s,\n", literal(reply).c_str());
+        std::printf("  these %zu alone in a fresh report: %s\n", result.confirmation.window.size(),
+                    result.confirmation.replayConfirms ? "confirm a form" : "confirm no form");
+        if (!result.confirmation.before.empty()) {
+            std::printf("  with these %zu fed before them, the %zu alone confirm a form:\n",
+                        result.confirmation.before.size(),
+                        result.confirmation.before.size() + result.confirmation.window.size());
+            for (const QByteArray& reply : result.confirmation.before)
+                std::printf("    %s,\n", literal(reply).c_str());
+        }
+    }
+    std::printf("\n%d characters: %lld answers scanned, %lld confirmations (%lld of whose windows confirm alone), "
+                "%.2f per 100 million answers; %.1f s on %lld threads\n",
+                length, fed, confirmations, replaying, fed ? confirmations * 1e8 / double(fed) : 0.0, seconds, threads);
+    return 0;
+}
