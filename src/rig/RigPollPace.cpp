@@ -26,25 +26,26 @@ int RigPollPace::tickMs() const { return m_hurrying ? std::min(m_chosenMs, Faste
 void RigPollPace::learnAnew()
 {
     m_unconfirmed = false; // the hurry begins at the next look
-    m_lastAnswerMs = -1;
+    m_answeredSinceLearning = false;
     m_unheardSinceAnswer = false;
     m_agreeing = false;
     m_agreementHurries = false;
-    m_allowanceTenths = HurriedAnswers * AnswersPerAllowed;
+    m_allowance = HurriedAnswers;
+    m_answersAtTheRate = 0;
 }
 
 void RigPollPace::answered(int alikeInARow, bool newLength)
 {
     const qint64 now = m_nowMs();
-    const bool starts = m_lastAnswerMs < 0 || newLength
+    const bool starts = !m_answeredSinceLearning || newLength
                         || (m_unheardSinceAnswer && now - m_lastAnswerMs >= RigReadingWatch::SilenceMs);
     if (starts)
         m_answersLeft = HurriedAnswers;
     else if (m_answersLeft > 0)
         --m_answersLeft;
     followAgreement(alikeInARow);
+    m_answeredSinceLearning = true;
     m_lastAnswerMs = now;
-    m_lastHeardMs = now;
     m_unheardSinceAnswer = false;
 }
 
@@ -57,11 +58,12 @@ void RigPollPace::followAgreement(int alikeInARow)
     m_agreementHurries = false;
     if (m_answersLeft > 0)
         return;
-    if (m_agreeing && m_allowanceTenths >= AnswersPerAllowed) {
-        m_allowanceTenths -= AnswersPerAllowed;
+    if (m_agreeing && m_allowance > 0) {
+        --m_allowance;
         m_agreementHurries = true;
-    } else {
-        m_allowanceTenths = std::min(m_allowanceTenths + 1, HurriedAnswers * AnswersPerAllowed);
+    } else if (++m_answersAtTheRate == AnswersPerAllowed) {
+        m_answersAtTheRate = 0;
+        m_allowance = std::min(m_allowance + 1, HurriedAnswers);
     }
 }
 
@@ -72,10 +74,10 @@ void RigPollPace::follow(bool unconfirmed)
         const qint64 now = m_nowMs();
         if (!m_unconfirmed) {
             m_answersLeft = HurriedAnswers;
-            m_lastHeardMs = now;
+            m_lastAnswerMs = now;
         }
         hurry = m_mayHurry && (m_answersLeft > 0 || m_agreementHurries)
-                && now - m_lastHeardMs < RigReadingWatch::SilenceMs;
+                && now - m_lastAnswerMs < RigReadingWatch::SilenceMs;
     } else {
         m_agreeing = false;
         m_agreementHurries = false;

@@ -1,25 +1,26 @@
 #pragma once
 
-// How fast the poll asks. At the rate chosen, but while the form of the radio's replies is
-// unconfirmed (KenwoodCodec reads nothing of them until a dozen have confirmed it), at the
-// fastest rate: at the rate chosen a dozen replies would take up to two minutes, and the
-// log would follow nothing meanwhile. The hurry is bounded by the radio's answers, not by
-// time, so a slow line confirms too, and it lapses once the span passes without an answer
-// (a radio switched off is asked at the rate chosen after that).
-// It hurries for HurriedAnswers answers each time the radio starts answering: with its
-// first answer since the learning began; with its first after a silence, the span at least
-// without one and a request that got not a byte back (at the slowest rate every answer
-// comes more than the span after the last, and a radio whose replies never confirm a form
-// answers every request: neither starts); and with a reply of a length not heard since the
-// learning began, which may be the radio's own whole at last after a line that damaged
-// every answer (a line makes few lengths of its own: a garbling one a handful, at its
-// start). And it hurries whenever the replies begin to agree (AgreeingReplies alike in a
-// row), for as long as they go on agreeing: the radio's own whole answers after a line that
-// left their form unconfirmed are followed within two polls and the dozen's time. Those
-// hurried answers come out of an allowance of HurriedAnswers that grows by one for every
-// ten answers at the rate chosen, so that replies that agree now and then but never confirm
-// a form (a line damaging answers in runs) hurry no more than one request in ten: the rate
-// chosen is the operator's.
+// How fast the poll asks: at the rate chosen, but at the fastest rate while the form of the
+// radio's replies is unconfirmed (KenwoodCodec reads nothing of them until a dozen have
+// confirmed it, which at the rate chosen could take two minutes with the log following
+// nothing). The hurry is bounded by the radio's answers, not by time, so a slow line
+// confirms too, and it lapses once the span passes without an answer: a radio switched
+// off is asked at the rate chosen.
+//
+// It hurries for HurriedAnswers answers each time the radio starts answering: its first
+// answer since the learning began; its first after a silence (the span at least without an
+// answer, and a request that got not a byte back); and a reply of a length not heard since
+// the learning began, which may be the radio's own reply whole at last after a line that
+// damaged every answer (a garbling line makes a handful of lengths, all at its start). At
+// the slowest rate every answer comes more than the span after the last, and a radio whose
+// replies never confirm answers every request: neither starts a hurry.
+//
+// It also hurries while the replies agree (AgreeingReplies alike in a row), for as long as
+// they go on agreeing, so the radio's own whole answers after a line that left their form
+// unconfirmed are followed within two polls and a dozen's time. Those answers come out of an
+// allowance of HurriedAnswers, one earned back for every AnswersPerAllowed answers at the
+// rate chosen: replies that agree now and then but never confirm a form (a line damaging
+// answers in runs) hurry at most one request in ten. The rate chosen is the operator's.
 
 #include <QtGlobal>
 #include <functional>
@@ -67,10 +68,11 @@ private:
     bool m_hurrying = false;
     bool m_unconfirmed = false; // at the last look
     int m_answersLeft = 0;      // hurried answers left since the radio last started answering
-    qint64 m_lastHeardMs = -1;  // the last answer, or the learning began: the hurry lapses a span after
-    qint64 m_lastAnswerMs = -1; // -1 before the first answer since the learning began
+    bool m_answeredSinceLearning = false;
+    qint64 m_lastAnswerMs = -1; // the last answer, or when the learning began: the hurry lapses a span after
     bool m_unheardSinceAnswer = false;
     bool m_agreeing = false;         // a run of alike replies goes on
     bool m_agreementHurries = false; // and hurries the next request
-    int m_allowanceTenths = HurriedAnswers * AnswersPerAllowed; // answers agreeing replies may still hurry, in tenths
+    int m_allowance = HurriedAnswers; // answers agreeing replies may still hurry
+    int m_answersAtTheRate = 0;       // answers at the rate chosen toward the next one earned back
 };
