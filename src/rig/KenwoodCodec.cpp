@@ -114,9 +114,6 @@ bool sameForm(const QByteArray& a, const QByteArray& b)
            && hasDigitAt(a, VfoAt) == hasDigitAt(b, VfoAt);
 }
 
-// What a form is learnt for: both request texts.
-QString learntFor(const RigRequests& requests) { return requests.frequency + QLatin1Char('\n') + requests.mode; }
-
 // Takes a reply's form into what is known of the radio's (the rule is above RecentReplies).
 // Once the form is confirmed a reply of it is read, and a reply of another form was
 // damaged and sets nothing, however long the run of them: what a line damages alike every
@@ -174,7 +171,7 @@ bool parseKenwoodFrequency(const QByteArray& reply, const RigRequests& requests,
     if (requests.frequency.size() < 3)
         return false;
     if (asksInformation(requests))
-        return readKenwoodIfReply(reply, requests, report, !asksModeReply(requests)) == InformationReply::Read;
+        return readKenwoodIfReply(reply, report, !asksModeReply(requests)) == InformationReply::Read;
     const QByteArray r = withoutLeadingBlanks(reply);
     return isReply(r, marker(requests.frequency, 2), 11) && readFrequency(r, 2, 11, report);
 }
@@ -188,8 +185,7 @@ bool parseKenwoodMode(const QByteArray& reply, RigReport& report)
     return true;
 }
 
-InformationReply readKenwoodIfReply(const QByteArray& reply, const RigRequests& requests, RigReport& report,
-                                    bool withMode)
+InformationReply readKenwoodIfReply(const QByteArray& reply, RigReport& report, bool withMode)
 {
     const QByteArray r = withoutLeadingBlanks(reply);
     const auto fields = informationFields(r);
@@ -200,10 +196,6 @@ InformationReply readKenwoodIfReply(const QByteArray& reply, const RigRequests& 
         return InformationReply::None;
     }
     InformationForm& form = report.informationForm;
-    if (form.learntFor != learntFor(requests)) {
-        report.learnRadioAnew();
-        form.learntFor = learntFor(requests);
-    }
     bool newLength = false;
     const InformationReply taken = takeForm(form, *fields, agreement(r, *fields), newLength);
     report.alikeInARow = form.alikeInARow;
@@ -223,25 +215,21 @@ InformationReply readKenwoodIfReply(const QByteArray& reply, const RigRequests& 
     return InformationReply::Read;
 }
 
-bool parseKenwoodIfReply(const QByteArray& reply, const RigRequests& requests, RigReport& report)
+bool parseKenwoodIfReply(const QByteArray& reply, RigReport& report)
 {
-    return readKenwoodIfReply(reply, requests, report) == InformationReply::Read;
+    return readKenwoodIfReply(reply, report) == InformationReply::Read;
 }
 
-bool mayBeKenwoodIfReply(const QByteArray& reply, const RigRequests& requests, const RigReport& known)
+bool mayBeKenwoodIfReply(const QByteArray& reply, const RigReport& known)
 {
     const auto fields = informationFields(withoutLeadingBlanks(reply));
     if (!fields)
         return false;
     const InformationForm& form = known.informationForm;
-    return form.learntFor != learntFor(requests) || !form.confirmed || sameForm(form.fields, *fields);
+    return !form.confirmed || sameForm(form.fields, *fields);
 }
 
-bool kenwoodIfFormUnconfirmed(const RigRequests& requests, const RigReport& known)
-{
-    const InformationForm& form = known.informationForm;
-    return !form.confirmed || form.learntFor != learntFor(requests);
-}
+bool kenwoodIfFormUnconfirmed(const RigReport& known) { return !known.informationForm.confirmed; }
 
 bool asksModeReply(const RigRequests& requests)
 {

@@ -22,17 +22,18 @@
 // The information reply has no one length: each radio answers it at its own, which is
 // learnt from the replies (RigReport's InformationForm). Nothing of a reply is read until
 // the radio's replies have confirmed their form: a dozen of the last sixteen information
-// replies alike in every field, the fields after the frequency of the same kinds place by
-// place, a digit, a blank or a sign (KenwoodCodec.cpp says why). Noise adds a byte as
-// easily as it drops one, and an older radio's 37 characters with a digit added before the
-// mode look like the newer radios' reply, the frequency and mode slid by one place; a few
-// replies damaged alike cannot be told from the radio's own, a dozen can, and a line that
-// garbles every answer at random places never makes a dozen alike. Damage in the first
-// replies only delays the confirmation. Once confirmed the form is kept: a reply of another
-// form was damaged and sets nothing, however long the run of them, and the radio's whole
-// replies are read again the moment they come back. Other requests learn the form anew
-// (and forget the VFO); so does the poll for another radio type or another line
-// (RigPoller), not for a new test.
+// replies agreeing, their fields after the frequency of the same kinds place by place (a
+// digit, a blank or a sign) and their mode and VFO digits the same (KenwoodCodec.cpp says
+// why). Noise adds a byte as easily as it drops one, and an older radio's 37 characters
+// with a digit added before the mode look like the newer radios' reply, the frequency and
+// mode slid by one place; a few replies damaged alike cannot be told from the radio's own,
+// a dozen can, and a line that garbles every answer at random places makes a dozen agreeing
+// about once in 100 million answers. Damage in the first replies only delays the
+// confirmation. Once confirmed the form is kept: a reply of another form was damaged and
+// sets nothing, however long the run of them, and the radio's whole replies are read again
+// the moment they come back. The poll learns the form anew (RigReport::learnRadioAnew, which
+// forgets the VFO too) for another radio type, other requests or another line, not for a
+// new test.
 // Until then a reply is on its way to confirming its form (its form already outnumbers the
 // others three to one: the radio answering, though nothing is read) or stray (no sign of
 // the radio answering: the poll tells it silent once the span passes with nothing else).
@@ -61,17 +62,15 @@ bool parseKenwoodMode(const QByteArray& reply, RigReport& report);
 // the radio's own form (above), which it learns: the frequency, and where the radio's form
 // has a digit there, the mode at offset 29 ("3" or "7" CW, any other digit PH; only
 // `withMode`, false where the mode reply is asked too and alone decides the mode, so that
-// one poll never sets two modes) and the VFO digit at 30. The requests are those the form
-// is learnt for.
-InformationReply readKenwoodIfReply(const QByteArray& reply, const RigRequests& requests, RigReport& report,
-                                    bool withMode = true);
+// one poll never sets two modes) and the VFO digit at 30.
+InformationReply readKenwoodIfReply(const QByteArray& reply, RigReport& report, bool withMode = true);
 // Whether the information reply was read (with its mode).
-bool parseKenwoodIfReply(const QByteArray& reply, const RigRequests& requests, RigReport& report);
+bool parseKenwoodIfReply(const QByteArray& reply, RigReport& report);
 // Whether a reply is an information reply that may be whole by what is known of the
 // radio's form: of that form once it is confirmed, of any length before. Learns nothing.
-bool mayBeKenwoodIfReply(const QByteArray& reply, const RigRequests& requests, const RigReport& known);
-// Whether the form of the information reply is still to be confirmed for these requests.
-bool kenwoodIfFormUnconfirmed(const RigRequests& requests, const RigReport& known);
+bool mayBeKenwoodIfReply(const QByteArray& reply, const RigReport& known);
+// Whether the form of the information reply is still to be confirmed.
+bool kenwoodIfFormUnconfirmed(const RigReport& known);
 // Whether the frequency request asks for the information reply ("IF;").
 bool asksInformation(const RigRequests& requests);
 // Whether a request asks for the mode reply ("MD;").

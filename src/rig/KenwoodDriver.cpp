@@ -31,7 +31,7 @@ class InformationFormDriver : public SemicolonDriver {
 public:
     bool formUnconfirmed(const RigRequests& r, const RigReport& known) const override
     {
-        return asksInformation(r) && kenwoodIfFormUnconfirmed(r, known);
+        return asksInformation(r) && kenwoodIfFormUnconfirmed(known);
     }
 };
 
@@ -55,7 +55,7 @@ protected:
     bool decodeLine(const QByteArray& line, const RigRequests& r, RigReport& report) const override
     {
         if (asksInformation(r))
-            return readKenwoodIfReply(line, r, report, !asksModeReply(r)) != InformationReply::None
+            return readKenwoodIfReply(line, report, !asksModeReply(r)) != InformationReply::None
                    || parseKenwoodMode(line, report);
         return parseKenwoodFrequency(line, r, report) || parseKenwoodMode(line, report);
     }
@@ -64,7 +64,7 @@ protected:
     bool mayBeWhole(const QByteArray& line, const RigRequests& r, const RigReport& known) const override
     {
         if (asksInformation(r) && withoutLeadingBlanks(line).startsWith("IF"))
-            return mayBeKenwoodIfReply(line, r, known);
+            return mayBeKenwoodIfReply(line, known);
         return SemicolonDriver::mayBeWhole(line, r, known);
     }
     std::vector<QByteArray> replyMarkers(const RigRequests& r) const override { return {frequencyMarker(r), "MD"}; }
@@ -96,13 +96,13 @@ public:
 
 protected:
     // A reply of a form not yet confirmed is the radio answering, though nothing is read.
-    bool decodeLine(const QByteArray& line, const RigRequests& r, RigReport& report) const override
+    bool decodeLine(const QByteArray& line, const RigRequests&, RigReport& report) const override
     {
-        return readKenwoodIfReply(line, r, report) != InformationReply::None;
+        return readKenwoodIfReply(line, report) != InformationReply::None;
     }
-    bool mayBeWhole(const QByteArray& line, const RigRequests& r, const RigReport& known) const override
+    bool mayBeWhole(const QByteArray& line, const RigRequests&, const RigReport& known) const override
     {
-        return mayBeKenwoodIfReply(line, r, known);
+        return mayBeKenwoodIfReply(line, known);
     }
     std::vector<QByteArray> replyMarkers(const RigRequests&) const override { return {"IF"}; }
 };

@@ -101,6 +101,13 @@ void RigPoller::setRigName(const QString& rigName, const RigDriverOptions& optio
     m_blockRead = false;
 }
 
+void RigPoller::setRequests(const RigRequests& requests)
+{
+    if (requests != m_requests)
+        learnRadioAnew();
+    m_requests = requests;
+}
+
 void RigPoller::beginPolling()
 {
     // What the radio's replies confirmed of their form is kept: a test on the same settings
@@ -179,7 +186,7 @@ void RigPoller::checkSpan()
 
 void RigPoller::setPollInterval(int ms, bool mayHurry) { m_pace.choose(ms, mayHurry); }
 
-void RigPoller::pace() { m_pace.follow(m_driver->usesPort() && m_driver->formUnconfirmed(requests, report)); }
+void RigPoller::pace() { m_pace.follow(m_driver->usesPort() && m_driver->formUnconfirmed(m_requests, report)); }
 
 // A dozen replies confirm the radio's form: asked only at the ticks, each up to two ticks
 // after the answer before, they would take a few tenths of a second more than the line needs.
@@ -239,7 +246,7 @@ void RigPoller::sendPhase()
         if (m_askAgain)
             RigRequestToggle = m_askedToggle; // the request that got nothing back, again
         quint8 toggle = RigRequestToggle;
-        const auto request = m_driver->pollRequest(requests, toggle);
+        const auto request = m_driver->pollRequest(m_requests, toggle);
         if (!request)
             return;
         if (!request->isEmpty()) {
@@ -377,12 +384,12 @@ void RigPoller::takeReply(const QByteArray& reply)
     report.alikeInARow = 0;
     report.newLengthHeard = false;
     report.answerDamaged = false;
-    const bool answered = m_driver->decode(reply, requests, RigRequestToggle, report);
+    const bool answered = m_driver->decode(reply, m_requests, RigRequestToggle, report);
     const RigReadings read = report.read;
     const bool port = m_driver->usesPort();
     if (port) {
         const qsizetype due = qsizetype(m_due.answers.size());
-        m_driver->takeAnswers(reply, answered, requests, report, m_due);
+        m_driver->takeAnswers(reply, answered, m_requests, report, m_due);
         if (answered) {
             m_answered = true;
             m_pace.answered(report.alikeInARow, report.newLengthHeard);
@@ -452,7 +459,7 @@ QByteArray RigPoller::takeWholeReplies(const QByteArray& bytes)
     // (noise), which would spoil it. Unless they make a whole reply with what follows, they
     // are dropped: the bytes after them begin this request's replies.
     if (m_staleTail > 0 && whole > 0) {
-        if (whole > m_staleTail && !m_driver->beginsWhole(read, requests, report)) {
+        if (whole > m_staleTail && !m_driver->beginsWhole(read, m_requests, report)) {
             read.remove(0, m_staleTail);
             whole -= m_staleTail;
         }
@@ -469,7 +476,7 @@ QByteArray RigPoller::takeWholeReplies(const QByteArray& bytes)
 // comes in the frequency's reply, where the radio's reply has one, and is counted with it.
 unsigned RigPoller::readingsCounted(quint8 toggle) const
 {
-    unsigned counted = bitsOf(m_driver->readingsAsked(requests, toggle));
+    unsigned counted = bitsOf(m_driver->readingsAsked(m_requests, toggle));
     if ((counted & Watch::Frequency) && !(readingsRequested() & Watch::Mode))
         counted |= Watch::Mode;
     return counted | (readingsUsed() & Watch::AnyAnswer);
@@ -479,7 +486,7 @@ unsigned RigPoller::readingsRequested() const
 {
     unsigned requested = 0;
     for (const quint8 toggle : {0, 1})
-        requested |= bitsOf(m_driver->readingsAsked(requests, toggle));
+        requested |= bitsOf(m_driver->readingsAsked(m_requests, toggle));
     return requested;
 }
 
@@ -602,7 +609,7 @@ void RigPoller::ChangeFrequency(float qChangeFreq)
         return;
     if (!m_driver->usesPort()) {
         m_driver->tuneWithoutPort(frequency, report);
-    } else if (const auto command = m_driver->frequencyCommand(frequency, requests, report)) {
+    } else if (const auto command = m_driver->frequencyCommand(frequency, m_requests, report)) {
         QString error;
         if (!sendToRadio(*command, &error)) {
             if (showError)
@@ -642,7 +649,7 @@ bool RigPoller::tuneMode(float frequency, QString& mode, const QString& errorTit
     PauseMilliseconds(99);
     if (m_ended)
         return false;
-    const auto command = m_driver->usesPort() ? m_driver->modeCommand(mode, requests) : std::nullopt;
+    const auto command = m_driver->usesPort() ? m_driver->modeCommand(mode, m_requests) : std::nullopt;
     if (command) {
         QString error;
         if (!sendToRadio(*command, &error)) {

@@ -65,7 +65,11 @@ public:
     void setRigName(const QString& rigName, const RigDriverOptions& options = {});
     const QString& rigName() const { return m_rigName; }
     const RigDriver& driver() const { return *m_driver; }
-    RigRequests requests;
+    // The requests as the operator typed them. Other requests may be answered by other
+    // replies: what was learnt of the radio's replies is learnt anew, as for another radio
+    // type or line.
+    void setRequests(const RigRequests& requests);
+    const RigRequests& requests() const { return m_requests; }
     bool useFrequency = true;
     ModeSource modeSource = ModeSource::Rig;
     std::vector<BandPlanRow> extraBandPlan;
@@ -183,7 +187,9 @@ private:
     // The readings the log uses among those requested, which alone tell the radio silent;
     // AnyAnswer where it uses none.
     unsigned readingsUsed() const;
-    // What is learnt of the radio's replies is forgotten: another radio may answer now.
+    // What is learnt of the radio's replies is forgotten: another radio may answer now, or
+    // other replies. Decided here alone: for another radio type, other requests, another
+    // line.
     void learnRadioAnew();
     // The pace follows whether the radio's form is still unconfirmed.
     void pace();
@@ -198,6 +204,7 @@ private:
     RigTiming m_timing;
     QString m_rigName;
     std::unique_ptr<RigDriver> m_driver;
+    RigRequests m_requests;
 
     QByteArray m_tail;     // the unfinished reply of the last read
     qsizetype m_staleTail = 0; // how much of the tail came before the last request, until its first reply ends

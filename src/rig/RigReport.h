@@ -23,8 +23,6 @@ struct InformationForm {
     QList<QByteArray> recent;
     int alikeInARow = 0;
     QList<qsizetype> lengthsHeard;
-    // The requests the form was learnt for; other requests learn it anew.
-    QString learntFor;
 };
 
 // The readings a poll asks the radio for, or those its replies gave: the frequency, the
@@ -68,9 +66,9 @@ struct RigReport {
         read.mode = true;
     }
 
-    // The radio on the line may be another one (another radio type, a new test, a port
-    // opened again): the form of its information reply is learnt anew, and no VFO of it is
-    // known, as when the rig window loads.
+    // The radio on the line may be another one (another radio type, other requests,
+    // another line; RigPoller decides): the form of its information reply is learnt anew,
+    // and no VFO of it is known, as when the rig window loads.
     void learnRadioAnew()
     {
         informationForm = {};
@@ -84,4 +82,5 @@ struct RigRequests {
     QString frequency;
     QString mode;
     bool convertToHex = false; // "Other" sends its requests as the bytes of their hex pairs
+    bool operator==(const RigRequests&) const = default;
 };

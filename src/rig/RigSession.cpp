@@ -54,7 +54,7 @@ void RigSession::setSettings(const RigSettings& settings)
 void RigSession::applySettings()
 {
     RigPoller& poll = *m_poller;
-    poll.requests = {m_settings.RigFrequencyRequest, m_settings.RigModeRequest, m_settings.convertToHex};
+    poll.setRequests({m_settings.RigFrequencyRequest, m_settings.RigModeRequest, m_settings.convertToHex});
     poll.useFrequency = m_settings.useFrequency;
     poll.modeSource = m_settings.modeSource == 2   ? ModeSource::Frequency
                       : m_settings.modeSource == 3 ? ModeSource::DontUse

@@ -55,7 +55,7 @@ struct Row {
 // digit in the frequency is none: its frequency field runs into the blanks after it).
 bool hasForm(const QByteArray& reply)
 {
-    return mayBeKenwoodIfReply(reply, {QStringLiteral("IF;"), {}}, RigReport{});
+    return mayBeKenwoodIfReply(reply, RigReport{});
 }
 
 // One byte harmed at random, never twice alike: lost, added (a digit, a blank or a sign) or

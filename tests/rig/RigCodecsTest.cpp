@@ -150,12 +150,11 @@ const RigRequests kenwood2{QStringLiteral("IF;"), {}};
 constexpr int Confirming = 12;
 
 // Reads the replies in turn into the report; whether each was read.
-std::vector<bool> readInTurn(const std::vector<QByteArray>& replies, RigReport& report,
-                             const RigRequests& requests = kenwood2)
+std::vector<bool> readInTurn(const std::vector<QByteArray>& replies, RigReport& report)
 {
     std::vector<bool> read;
     for (const QByteArray& reply : replies)
-        read.push_back(parseKenwoodIfReply(reply, requests, report));
+        read.push_back(parseKenwoodIfReply(reply, report));
     return read;
 }
 
@@ -192,7 +191,7 @@ TEST(KenwoodCodec, TheInformationReplyIsReadAtTheRadiosOwnLength)
         EXPECT_EQ(report.kenwoodVfoCode, row.vfo);
         EXPECT_EQ(kenwood2FrequencyCommand(7.03f, report), row.vfo == 1 ? "FB00007030000;" : "FA00007030000;");
         // Once known, the form reads each reply as it comes: the radio moved.
-        EXPECT_TRUE(parseKenwoodIfReply(FakeRadio::informationReply(7030000, '2', '0', row.length), kenwood2, report));
+        EXPECT_TRUE(parseKenwoodIfReply(FakeRadio::informationReply(7030000, '2', '0', row.length), report));
         EXPECT_FLOAT_EQ(report.frequency, 7.03f);
     }
 }
@@ -283,8 +282,8 @@ TEST(KenwoodCodec, AnInformationReplyOfAnotherFormChangesNothing)
         EXPECT_FLOAT_EQ(report.frequency, 3.5f);
         EXPECT_EQ(report.mode, "XX");
         EXPECT_EQ(report.kenwoodVfoCode, 10);
-        EXPECT_TRUE(mayBeKenwoodIfReply(row.radio, kenwood2, report));
-        EXPECT_FALSE(mayBeKenwoodIfReply(row.damaged, kenwood2, report));
+        EXPECT_TRUE(mayBeKenwoodIfReply(row.radio, report));
+        EXPECT_FALSE(mayBeKenwoodIfReply(row.damaged, report));
     }
 }
 
@@ -371,7 +370,7 @@ TEST(KenwoodCodec, TheRadiosFormIsConfirmedByADozenOfItsRepliesAndKept)
         std::vector<quint8> vfos;
         std::vector<bool> read;
         for (const QByteArray& reply : row.replies) {
-            read.push_back(parseKenwoodIfReply(reply, kenwood2, report));
+            read.push_back(parseKenwoodIfReply(reply, report));
             if (read.back())
                 vfos.push_back(report.kenwoodVfoCode);
         }
@@ -404,7 +403,7 @@ TEST(KenwoodCodec, BeforeTheFormIsConfirmedAReplyIsOnItsWayOrStray)
         report.alikeInARow = 0;
         report.newLengthHeard = false;
         report.answerDamaged = false;
-        return readKenwoodIfReply(reply, kenwood2, report);
+        return readKenwoodIfReply(reply, report);
     };
     EXPECT_EQ(take(reply37), R::Confirming);
     EXPECT_TRUE(report.heard.frequency);
@@ -446,20 +445,16 @@ TEST(KenwoodCodec, BeforeTheFormIsConfirmedAReplyIsOnItsWayOrStray)
     take(reply37);
     EXPECT_TRUE(report.newLengthHeard) << "learnt anew";
 
-
-    // Other requests, or a radio type asking the information reply as its frequency, learn
-    // the form anew, and forget the VFO.
+    // Learnt anew (the poll says when), the form and the VFO are forgotten.
     report.learnRadioAnew();
     readInTurn(times(reply37, Confirming), report);
     EXPECT_EQ(report.kenwoodVfoCode, 1);
-    EXPECT_TRUE(report.informationForm.confirmed);
-    const RigRequests withMode{QStringLiteral("IF;"), QStringLiteral("MD;")};
-    EXPECT_EQ(readKenwoodIfReply(reply29, withMode, report), R::Confirming);
+    EXPECT_FALSE(kenwoodIfFormUnconfirmed(report));
+    report.learnRadioAnew();
     EXPECT_EQ(report.kenwoodVfoCode, 10);
-    EXPECT_FALSE(report.informationForm.confirmed);
-    EXPECT_EQ(readInTurn(times(reply29, Confirming - 1), report, withMode), then(none(Confirming - 2), {true}));
-    EXPECT_TRUE(kenwoodIfFormUnconfirmed(kenwood2, report)) << "learnt for other requests";
-    EXPECT_FALSE(kenwoodIfFormUnconfirmed(withMode, report));
+    EXPECT_TRUE(kenwoodIfFormUnconfirmed(report));
+    EXPECT_EQ(readInTurn(times(reply29, Confirming), report), then(none(Confirming - 1), {true}));
+    EXPECT_FALSE(kenwoodIfFormUnconfirmed(report));
 }
 
 // Runs of answers damaged alike into a form its own replies confirmed, a digit gained or
@@ -487,7 +482,7 @@ TEST(KenwoodCodec, AConfirmedFormOutlastsAnyRunOfDamage)
                     EXPECT_FLOAT_EQ(report.frequency, 3.5f);
                     EXPECT_EQ(report.mode, "XX");
                     EXPECT_EQ(report.informationForm.fields, form);
-                    EXPECT_TRUE(parseKenwoodIfReply(moved, kenwood2, report)) << "the first whole answer after";
+                    EXPECT_TRUE(parseKenwoodIfReply(moved, report)) << "the first whole answer after";
                     EXPECT_FLOAT_EQ(report.frequency, 7.03f);
                     EXPECT_EQ(report.mode, "CW");
                 }
@@ -511,7 +506,7 @@ TEST(KenwoodCodec, ALineThatGarblesEveryAnswerConfirmsNoForm)
             RigReport report;
             int read = 0;
             for (int n = 0; n < 20000 && read == 0; ++n)
-                read += parseKenwoodIfReply(FakeRadio::garbled(whole, random), kenwood2, report) ? 1 : 0;
+                read += parseKenwoodIfReply(FakeRadio::garbled(whole, random), report) ? 1 : 0;
             ASSERT_EQ(read, 0) << length << " characters, seed " << seed;
             EXPECT_FALSE(report.informationForm.confirmed);
         }
@@ -615,7 +610,7 @@ TEST(KenwoodCodec, AConfirmedRadioWhoseOtherFieldsChangeStaysRead)
     for (const auto& row : rows) {
         SCOPED_TRACE(row.name);
         report.mode.clear();
-        EXPECT_TRUE(parseKenwoodIfReply(row.reply, kenwood2, report));
+        EXPECT_TRUE(parseKenwoodIfReply(row.reply, report));
         EXPECT_EQ(report.mode, QLatin1String(row.mode));
         EXPECT_EQ(report.kenwoodVfoCode, row.vfo);
         EXPECT_FLOAT_EQ(report.frequency, 14.074f);

@@ -71,7 +71,7 @@ TEST_F(RigPolling, AFailedSendKeepsThePhase)
 TEST_F(RigPolling, TogglingTypesAskInTurn)
 {
     poller.setRigName(QStringLiteral("Yaesu FTdx9000"));
-    poller.requests = {QStringLiteral("FA;"), QStringLiteral("MD0;")};
+    poller.setRequests({QStringLiteral("FA;"), QStringLiteral("MD0;")});
     poll("FA14074000;");
     poll("MD03;");
     EXPECT_EQ(port.written, "FA;MD0;");
@@ -131,7 +131,7 @@ TEST_F(RigPolling, ARequestOfTwoCommandsWaitsForBothReplies)
         poller.report.mode.clear();
         clockMs += 5000; // the last case's request is long over
         poller.setRigName(QString::fromLatin1(c.rig));
-        poller.requests = c.requests;
+        poller.setRequests(c.requests);
         poller.setLine({1200, 'N', 8, 1});
         poller.tmrGetData.start(3600 * 1000);
         poller.beginPolling();
@@ -160,7 +160,7 @@ TEST_F(RigPolling, ARequestOfTwoCommandsWaitsForBothReplies)
 TEST_F(RigPolling, AnIcomRequestIsAnsweredOnlyByItsOwnCommand)
 {
     poller.setRigName(QStringLiteral("Icom"));
-    poller.requests = {QStringLiteral("FE FE 64 E0 03 FD"), QStringLiteral("FE FE 64 E0 04 FD")};
+    poller.setRequests({QStringLiteral("FE FE 64 E0 03 FD"), QStringLiteral("FE FE 64 E0 04 FD")});
     poller.setLine({1200, 'N', 8, 1});
     poller.tmrGetData.start(3600 * 1000);
     poller.tmrGetData_Timer(); // the frequency asked
@@ -225,7 +225,7 @@ TEST_F(RigPolling, RepliesCutAtAnyByteAreReadWhole)
         for (qsizetype cut = 1; cut < row.replies.size(); ++cut) {
             SCOPED_TRACE(std::string(row.rig) + " cut after " + std::to_string(cut));
             poller.setRigName(QLatin1String(row.rig));
-            poller.requests = row.requests;
+            poller.setRequests(row.requests);
             poller.report = {};
             for (int n = 0; n < Confirming - 1 && !row.before.isEmpty(); ++n)
                 poll(row.before);
@@ -240,7 +240,7 @@ TEST_F(RigPolling, RepliesCutAtAnyByteAreReadWhole)
 TEST_F(RigPolling, IcomReadsEveryWholeFrameWhicheverWasAsked)
 {
     poller.setRigName(QStringLiteral("Icom"));
-    poller.requests = {QStringLiteral("FE FE 64 E0 03 FD"), QStringLiteral("FE FE 64 E0 04 FD")};
+    poller.setRequests({QStringLiteral("FE FE 64 E0 03 FD"), QStringLiteral("FE FE 64 E0 04 FD")});
     // The frequency was asked; a late answer to the mode came along with its answer.
     poll(QByteArray("\xFE\xFE\xE0\x64\x04\x03\x01\xFD\xFE\xFE\xE0\x64\x03\x00\x40\x07\x14\x00\xFD", 19));
     EXPECT_FLOAT_EQ(frequencies.back(), 14.074f);
@@ -261,7 +261,7 @@ TEST_F(RigPolling, AnUnfinishedReplyIsDroppedOncePastAFewReplies)
 TEST_F(RigPolling, ABlockReadByPositionWaitsForItsRest)
 {
     poller.setRigName(QStringLiteral("Yaesu"));
-    poller.requests = {QStringLiteral("00 00 00 00 03"), {}};
+    poller.setRequests({QStringLiteral("00 00 00 00 03"), {}});
     poll(QByteArray("\x01\x40", 2)); // the tick came while the block was on its way
     EXPECT_TRUE(frequencies.empty());
     poll(QByteArray("\x74\x00\x02", 3));
@@ -273,7 +273,7 @@ TEST_F(RigPolling, ABlockReadByPositionWaitsForItsRest)
     // line is quiet, so that the rest is not read as the next block.
     clockMs += poller.answerTimeMs(5); // the last question's time is over
     poller.setRigName(QStringLiteral("Yaesu 757 GX II"));
-    poller.requests = {QStringLiteral("00 00 00 00 10"), {}};
+    poller.setRequests({QStringLiteral("00 00 00 00 10"), {}});
     port.written.clear();
     const QByteArray block = QByteArray::fromHex("1122334455003070000200000000000000000000");
     poll(block.left(12));
@@ -291,7 +291,7 @@ TEST_F(RigPolling, ABlockReadByPositionWaitsForItsRest)
     // A block that never ends is given up after two held sends.
     clockMs += poller.answerTimeMs(5);
     poller.setRigName(QStringLiteral("Ten Tec Fnt Pnl"));
-    poller.requests = {QStringLiteral("3F 41 0D"), QStringLiteral("3F 4D 0D")};
+    poller.setRequests({QStringLiteral("3F 41 0D"), QStringLiteral("3F 4D 0D")});
     poller.RigPollPhase = 0;
     poller.RigRequestToggle = 0;
     port.written.clear();
@@ -311,7 +311,7 @@ TEST_F(RigPolling, ABlockReadByPositionWaitsForItsRest)
 TEST_F(RigPolling, TheRestOfADamagedBlockIsNoBlockOfItsOwn)
 {
     poller.setRigName(QStringLiteral("Yaesu 757 GX II"));
-    poller.requests = {QStringLiteral("00 00 00 00 10"), {}};
+    poller.setRequests({QStringLiteral("00 00 00 00 10"), {}});
     poll(QByteArray::fromHex("000000000000AB40010200"));
     port.received = QByteArray(20, '\0');
     poller.tmrGetData_Timer();
@@ -618,7 +618,7 @@ TEST_F(RigPolling, ALineThatDamagesTheInformationReplyAlikeTeachesNothing)
         EXPECT_TRUE(std::all_of(modes.begin(), modes.end(), [](const QString& m) { return m == "CW"; }));
         EXPECT_TRUE(std::all_of(frequencies.begin(), frequencies.end(), [](float f) { return f == 14.074f; }));
         EXPECT_TRUE(std::all_of(vfos.begin(), vfos.end(), [](quint8 v) { return v == 10 || v == 1; }));
-        EXPECT_EQ(poller.driver().frequencyCommand(21.025f, poller.requests, poller.report),
+        EXPECT_EQ(poller.driver().frequencyCommand(21.025f, poller.requests(), poller.report),
                   row.confirmed ? "FB00021025000;" : "FA00021025000;");
         EXPECT_EQ(silences.size(), row.silent ? 1u : 0u);
         EXPECT_EQ(answeredAgain, row.silent && row.confirmed ? 1 : 0) << "the whole answers read again";
@@ -689,7 +689,14 @@ TEST_F(RigPolling, TheFormIsKeptThroughATestAndLearntAnewForAnotherRadioOrLine)
          },
          false},
         {"another radio type", [&] { poller.setRigName(QStringLiteral("Kenwood")); }, true},
-        {"other requests", [&] { poller.requests.mode = QStringLiteral("MD;"); }, true},
+        {"other requests", [&] { poller.setRequests({poller.requests().frequency, QStringLiteral("MD;")}); }, true},
+        {"the requests edited and put back",
+         [&] {
+             const RigRequests typed = poller.requests();
+             poller.setRequests({typed.frequency, QStringLiteral("MD;")});
+             poller.setRequests(typed);
+         },
+         true},
         {"another port", [&] { poller.setLine(line, 2); }, true},
         {"another speed", [&] { poller.setLine({9600, 'N', 8, 2}, 1); }, true},
         {"another parity", [&] { poller.setLine({4800, 'E', 8, 2}, 1); }, true},
@@ -720,7 +727,7 @@ TEST_F(RigPolling, TheFormIsKeptThroughATestAndLearntAnewForAnotherRadioOrLine)
             EXPECT_EQ(modes, std::vector<QString>{"CW"});
             continue;
         }
-        const QByteArray answer = poller.requests.mode.isEmpty() ? other : other + "MD2;";
+        const QByteArray answer = poller.requests().mode.isEmpty() ? other : other + "MD2;";
         for (int n = 0; n < Confirming; ++n)
             poll(answer);
         ASSERT_FALSE(frequencies.empty()) << "the other radio read";
@@ -1217,7 +1224,7 @@ TEST_F(RigPolling, AChangeOfRadioTypeEndsAToldSilenceOnlyWithValues)
     }
     ASSERT_EQ(silences.size(), 1u);
     poller.setRigName(QStringLiteral("Kenwood 2"));
-    poller.requests = {QStringLiteral("IF;"), {}};
+    poller.setRequests({QStringLiteral("IF;"), {}});
     const QByteArray reply = FakeRadio::informationReply(7030000, '3', '0');
     for (int n = 0; n < Confirming - 1; ++n) {
         poll(reply);

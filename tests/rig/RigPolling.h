@@ -22,7 +22,7 @@ protected:
     {
         port.open();
         poller.setRigName(QStringLiteral("Kenwood"));
-        poller.requests = {QStringLiteral("FA;"), QStringLiteral("MD;")};
+        poller.setRequests({QStringLiteral("FA;"), QStringLiteral("MD;")});
         poller.extraBandPlan = {{"160", "E", "CW", 1.8f, 2.0f},  {"40", "E", "CW", 7.0f, 7.125f},
                                 {"40", "E", "PH", 7.125f, 7.3f}, {"20", "E", "CW", 14.0f, 14.15f}};
         poller.bandFreqConversion = [this](float f) { frequencies.push_back(f); };
@@ -43,7 +43,7 @@ protected:
         frequencies.clear();
         modes.clear();
         poller.setRigName(QLatin1String(rig));
-        poller.requests = requests;
+        poller.setRequests(requests);
         poller.report = {};
         poller.RigPollPhase = 0;
         poller.RigRequestToggle = 0;

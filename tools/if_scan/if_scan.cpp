@@ -1,8 +1,7 @@
 // brevant-if-scan: how often a line that garbles every answer gets the form of the
 // information reply confirmed. For each seed it feeds a fresh RigReport the answers of
 // FakeRadio::garbled (its generator std::mt19937 seeded with the seed) made from the
-// information reply of 14.074 MHz, CW, VFO B, through parseKenwoodIfReply with the requests
-// of a "Kenwood 2" poll ("IF;" alone), as the codec's test
+// information reply of 14.074 MHz, CW, VFO B, through parseKenwoodIfReply, as the codec's test
 // ALineThatGarblesEveryAnswerConfirmsNoForm does, and stops the seed at its first
 // confirmation. It prints the answers fed and the confirmations, and for each confirmation
 // the seed, the answer's index (from 0) and the last sixteen answers fed as C++ string
@@ -58,8 +57,6 @@ std::optional<long long> number(const char* text)
     return value;
 }
 
-const RigRequests Requests{QStringLiteral("IF;"), {}};
-
 struct Confirmation {
     long long answer = -1; // its index; -1 none
     std::vector<QByteArray> window;
@@ -79,7 +76,7 @@ bool confirmsAlone(Iterator begin, Iterator end)
 {
     RigReport report;
     for (Iterator reply = begin; reply != end; ++reply)
-        parseKenwoodIfReply(*reply, Requests, report);
+        parseKenwoodIfReply(*reply, report);
     return report.informationForm.confirmed;
 }
 
@@ -91,7 +88,7 @@ SeedScan scan(const QByteArray& whole, quint32 seed, long long answers)
     SeedScan result;
     for (long long n = 0; n < answers; ++n) {
         QByteArray reply = FakeRadio::garbled(whole, random);
-        parseKenwoodIfReply(reply, Requests, report);
+        parseKenwoodIfReply(reply, report);
         last.push_back(std::move(reply));
         if (last.size() > Kept)
             last.pop_front();

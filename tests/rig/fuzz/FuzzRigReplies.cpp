@@ -158,7 +158,7 @@ void fuzzRigReplies(const std::uint8_t* data, std::size_t size)
         ReplyPort port;
         RigPoller poller(port, {[] { return qint64(0); }, [] {}});
         const RigTypeDefaults d = rigDriverFor(QString::fromLatin1(name))->defaults();
-        poller.requests = {d.frequencyRequest, d.modeRequest, d.convertToHex};
+        poller.setRequests({d.frequencyRequest, d.modeRequest, d.convertToHex});
         poller.setRigName(QString::fromLatin1(name));
         // Nothing reaches the log from bytes that hold no whole reply.
         const bool whole = holdsWholeReply(name, bytes);
