@@ -43,12 +43,12 @@ constexpr qsizetype VfoAt = 30;
 // alike at the start, or a run of them inside the first dozen, is outnumbered once the
 // radio's own whole replies have come a dozen times.
 // A line that garbles every answer at random places (a digit added, a byte lost, two added,
-// three lost) gets a dozen agreeing among sixteen very rarely: a byte added or lost in a
-// run of digits leaves the kinds as they were, about one reply in eight, but the mode and
-// VFO digits then stand where they stood only when the harm was after them or the run
-// around it is of one digit. Scanned over 100 million garbled answers each, a newer radio
-// of 38 characters and an older of 37 had a form confirmed so (see tools/if_scan): on the
-// kinds alone that came about forty times in each 100 million.
+// three lost) gets a dozen agreeing among sixteen by a rare chance: about one garbled reply
+// in eight keeps the kinds (a byte added or lost in a run of digits), fewer of them the mode
+// and VFO digits too. Over 100 million such answers each (tools/if_scan), a newer radio of
+// 38 characters and an older one of 37 had a form confirmed once, both times from a digit
+// added inside the frequency, which slides every field after it alike; on the kinds alone
+// that came about forty times.
 // What remains: damage alike that outnumbers the radio's own answers over its first dozen
 // or so (a line that damages every answer alike but the first few) is taken as the radio's
 // form until the radio is learnt anew.

@@ -17,9 +17,8 @@ struct InformationForm {
     // While the form is unconfirmed: what each of the last information replies has alike
     // with those that agree with it (its kinds, and its mode and VFO digits), the newest
     // last (what confirms a form), how many of the last ones in a row agree (replies that
-    // begin to agree), and the lengths heard since the learning
-    // began, a few at the most (a length new to the line may be the radio's own reply, whole
-    // at last).
+    // begin to agree), and the lengths heard since the learning began, a few at the most (a
+    // length new to the line may be the radio's own reply, whole at last).
     QList<QByteArray> recent;
     int alikeInARow = 0;
     QList<qsizetype> lengthsHeard;
