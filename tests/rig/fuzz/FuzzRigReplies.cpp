@@ -95,15 +95,18 @@ QString bcdClass()
 
 // The information reply has the radio's own form: it is read only once a dozen replies of
 // one length came whose fields after the frequency are of the same kinds place by place (a
-// digit, a blank, a sign), the newer radios' 38 characters as any other.
+// digit, a blank, a sign) with the same digits at the mode and the VFO (offsets 29 and 30),
+// the newer radios' 38 characters as any other.
 bool holdsWholeInformationReply(const QString& text)
 {
     static const QRegularExpression reply(QStringLiteral("IF[ 0-9]{11}[ 0-9+-]*;"));
     std::map<QString, int> forms;
     for (auto it = reply.globalMatch(text); it.hasNext();) {
         QString form = it.next().captured().mid(13);
-        for (QChar& c : form)
-            c = c.isDigit() ? u'9' : c == u'-' ? u'+' : c;
+        for (qsizetype i = 0; i < form.size(); ++i) {
+            const bool modeOrVfo = i == 29 - 13 || i == 30 - 13;
+            form[i] = form[i].isDigit() ? (modeOrVfo ? form[i] : u'9') : form[i] == u'-' ? u'+' : form[i];
+        }
         if (++forms[form] == 12)
             return true;
     }
