@@ -70,13 +70,19 @@ void TextLineDriver::takeAnswers(const QByteArray& replies, bool, const RigReque
     });
 }
 
-bool TextLineDriver::beginsWhole(const QByteArray& read, const RigRequests& requests, const RigReport& known) const
+qsizetype TextLineDriver::wholeReplyFrom(const QByteArray& read, const RigRequests& requests,
+                                         const RigReport& known) const
 {
     const qsizetype end = read.indexOf(m_terminator);
     if (end < 0)
-        return true;
-    const QByteArray first = withoutLeadingBlanks(read.left(end));
-    return isRefusal(first) || isQuery(first, queries(requests)) || isWholeLine(first, requests, known);
+        return 0;
+    const std::vector<QByteArray> asked = queries(requests);
+    for (qsizetype from = 0; from < end; ++from) {
+        const QByteArray first = withoutLeadingBlanks(read.mid(from, end - from));
+        if ((from == 0 && isRefusal(first)) || isQuery(first, asked) || isWholeLine(first, requests, known))
+            return from;
+    }
+    return -1;
 }
 
 RigTypeDefaults lineDefaults(const char* baud, const char* stopBits, const QString& frequencyRequest,

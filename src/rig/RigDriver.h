@@ -116,14 +116,16 @@ public:
             due.answers.erase(due.answers.begin());
     }
 
-    // Whether what was read, an unfinished reply left from before the last request in front,
-    // begins with a reply in its whole form or with a query heard back: where that request's
-    // replies begin. When it does not, the bytes left from before the request are dropped.
-    // A family without terminated replies keeps them (true).
-    virtual bool beginsWhole(const QByteArray& /*read*/, const RigRequests& /*requests*/,
-                             const RigReport& /*known*/) const
+    // Where, in the first reply read after the last request (an unfinished reply left from
+    // before the request in front), a reply in its whole form or a query heard back begins:
+    // where that request's replies begin, past what is left of a line broken off, whether it
+    // came before the request went or only after it. 0 where the first reply is whole; -1
+    // where no part of it is, and the bytes left from before the request are dropped. A
+    // family without terminated replies reads it from its first byte (0).
+    virtual qsizetype wholeReplyFrom(const QByteArray& /*read*/, const RigRequests& /*requests*/,
+                                     const RigReport& /*known*/) const
     {
-        return true;
+        return 0;
     }
 
     // Reads the whole replies of one read tick; the toggle as the send tick left it (1: the
@@ -250,7 +252,9 @@ public:
     // (replyMarkers) only when it is whole.
     void takeAnswers(const QByteArray& replies, bool answered, const RigRequests& requests, const RigReport& known,
                      RepliesDue& due) const override;
-    bool beginsWhole(const QByteArray& read, const RigRequests& requests, const RigReport& known) const override;
+    // A refusal (a letter) counts only as the whole line: behind other bytes it is as
+    // likely what noise left of a reply.
+    qsizetype wholeReplyFrom(const QByteArray& read, const RigRequests& requests, const RigReport& known) const override;
     bool decode(const QByteArray& replies, const RigRequests& requests, quint8 toggle,
                 RigReport& report) const override;
 

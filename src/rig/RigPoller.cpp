@@ -242,6 +242,7 @@ void RigPoller::sendPhase()
             // What waits unfinished came before this request: the rest of a line, or noise
             // (takeWholeReplies tells them apart).
             m_staleTail = m_tail.size();
+            m_firstReplyToCome = true;
         }
         if (m_askAgain)
             RigRequestToggle = m_askedToggle; // the request that got nothing back, again
@@ -454,16 +455,20 @@ QByteArray RigPoller::takeWholeReplies(const QByteArray& bytes)
         m_heardBack.clear();
     }
     qsizetype whole = m_driver->wholeReplies(read, RigRequestToggle);
-    // Bytes left unfinished before the request was sent, in front of the first reply after
-    // it: the start of that reply, cut by a tick, or what is left of a reply broken off
-    // (noise), which would spoil it. Unless they make a whole reply with what follows, they
-    // are dropped: the bytes after them begin this request's replies.
-    if (m_staleTail > 0 && whole > 0) {
-        if (whole > m_staleTail && !m_driver->beginsWhole(read, m_requests, report)) {
-            read.remove(0, m_staleTail);
-            whole -= m_staleTail;
+    // Bytes in front of the first reply after the request: the start of that reply, cut by a
+    // tick, or what is left of a reply broken off (noise), which would spoil it, whether it
+    // came before the request was sent or only after it, ahead of the answer. The first reply
+    // is read from where a whole one begins; where none does, the bytes left unfinished
+    // before the request are dropped: the bytes after them begin this request's replies.
+    if (m_firstReplyToCome && whole > 0) {
+        const qsizetype from = m_driver->wholeReplyFrom(read, m_requests, report);
+        const qsizetype drop = from >= 0 ? from : m_staleTail;
+        if (drop > 0 && whole > drop) {
+            read.remove(0, drop);
+            whole -= drop;
         }
         m_staleTail = 0;
+        m_firstReplyToCome = false;
     }
     m_tail = read.mid(whole);
     if (m_tail.size() > LongestTail)

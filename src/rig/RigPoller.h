@@ -8,7 +8,8 @@
 // together the newest counts. Only a reply in its whole form counts: what a noisy line
 // damaged changes neither frequency nor mode and answers nothing, so that poll waits
 // out its answer's time and the next goes on as before; what is left of a reply broken
-// off before a request never joins the replies after it. The next request waits for the
+// off before a request, whether it reaches the program before the request goes or only
+// after it, never joins the replies after it. The next request waits for the
 // answer to the last one (every reply it asked for: "FA;MD;" is answered by two), or
 // for the time that answer may take on the line, so a slow line or a slow radio is
 // never asked faster than it answers and no answers queue up. What is current of the
@@ -208,6 +209,7 @@ private:
 
     QByteArray m_tail;     // the unfinished reply of the last read
     qsizetype m_staleTail = 0; // how much of the tail came before the last request, until its first reply ends
+    bool m_firstReplyToCome = false; // no reply has ended since the last request
     QByteArray m_heardBack; // a request to a radio read by position, as the line may carry it back
     int m_sendsHeld = 0;   // send ticks in a row that waited for a quiet line
     bool m_lineBusy = false; // bytes came since the last tick

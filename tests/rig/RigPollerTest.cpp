@@ -108,7 +108,9 @@ TEST_F(RigPolling, ASlowAnswerIsWaitedForBeforeTheNextQuestion)
 // A request of two commands is asked again only once both replies have come. On a line
 // that carries the queries back, an answer counts only behind its own query heard back:
 // one left from an earlier request ("MD3;" before "MD;") answers nothing, for Kenwood and
-// Orion alike, and neither does the query heard back itself.
+// Orion alike, and neither does the query heard back itself. What is left of a line broken
+// off ("MD") that reaches the program only after the request went, in front of the first
+// answer or the first query heard back, is no part of either.
 TEST_F(RigPolling, ARequestOfTwoCommandsWaitsForBothReplies)
 {
     const struct {
@@ -124,6 +126,8 @@ TEST_F(RigPolling, ARequestOfTwoCommandsWaitsForBothReplies)
         {"Kenwood", {QStringLiteral("FA;"), QStringLiteral("MD;")}, "FA;MD;", "MD3;FA;FA00014074000;", "MD;MD3;", "CW"},
         {"Ten Tec Orion", {QStringLiteral("?AF"), QStringLiteral("?RMM")}, "?AF\r?RMM\r",
          "@RMM3\r?AF\r@AF14074000\r", "?RMM\r@RMM3\r", "CW"},
+        {"Kenwood", {QStringLiteral("FA;"), QStringLiteral("MD;")}, "FA;MD;", "MDFA00014074000;", "MD3;", "CW"},
+        {"Kenwood", {QStringLiteral("FA;"), QStringLiteral("MD;")}, "FA;MD;", "MDFA;FA00014074000;", "MD;MD3;", "CW"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(std::string(c.rig) + " answering " + c.first.toStdString() + c.second.toStdString());
