@@ -132,8 +132,9 @@ TEST_F(RadioOnALine, OnlyTheAnswersAskedForLetTheNextRequestGo)
 }
 
 // A line broken off after the answers (the start of one the radio sent unasked, noise):
-// the next poll goes out in its time, and its answer is read as it came; on a line that
-// carries the queries back too.
+// the next poll goes out in its time, and its answer is read as it came, whether the broken
+// line reached the program before the next request went or only after it (the answers
+// ended just before a tick); on a line that carries the queries back too.
 TEST_F(RadioOnALine, AnUnfinishedLineAfterTheAnswersNeitherHoldsUpNorSpoilsTheNextPoll)
 {
     for (const bool echo : {false, true}) {
@@ -143,8 +144,10 @@ TEST_F(RadioOnALine, AnUnfinishedLineAfterTheAnswersNeitherHoldsUpNorSpoilsTheNe
         device = line.name();
         line.pace(4800, 2);
         line.echo = echo;
-        line.answered = [&line](const QByteArray& answer) {
-            if (answer.endsWith("MD3;"))
+        // The line hands its bytes over as they cross, an answer in pieces or with others.
+        line.answered = [&line, last = QByteArray()](const QByteArray& out) mutable {
+            last = (last + out).right(4);
+            if (last == "MD3;")
                 line.send("MD");
         };
         forgetReadings();
@@ -159,6 +162,14 @@ TEST_F(RadioOnALine, AnUnfinishedLineAfterTheAnswersNeitherHoldsUpNorSpoilsTheNe
         const int perPoll = ticksPerPoll(line, 14 + 4 + 2 + (echo ? 6 : 0));
         EXPECT_GE(polls(line) - before, 40 / perPoll - 1) << "held up; " << perPoll << " ticks a poll";
         EXPECT_EQ(phone(), 0) << "a mode other than the radio's went to the log; read: " << replies.constData();
+        const auto spoilt = std::count_if(reads.begin(), reads.end(), [echo](const QByteArray& read) {
+            const QList<QByteArray> lines = read.split(';');
+            return std::any_of(lines.begin(), lines.end(), [echo](const QByteArray& reply) {
+                return !reply.isEmpty() && reply != "FA00014074000" && reply != "MD3"
+                       && !(echo && (reply == "FA" || reply == "MD"));
+            });
+        });
+        EXPECT_EQ(spoilt, 0) << "the line broken off read with the answer behind it; read: " << replies.constData();
     }
 }
 
