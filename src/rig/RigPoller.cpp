@@ -175,10 +175,14 @@ void RigPoller::checkSpan()
     // send tick (at "10 Sec", 10 s later).
     const bool unanswered = !m_answered && m_awaiting && !answerMayStillCome();
     bool askedAgain = false;
-    if (unanswered && !m_heardSinceRequest && mayAskAgain()) {
-        answerOver();
-        askNow();
-        askedAgain = true;
+    if (unanswered && !m_heardSinceRequest) {
+        if (m_askingAgain) {
+            m_watch.wentQuiet();
+        } else if (mayAskAgain()) {
+            answerOver();
+            askNow();
+            askedAgain = true;
+        }
     }
     m_watch.checkSpan(unanswered && !askedAgain);
     armSpanCheck();
@@ -284,15 +288,17 @@ bool RigPoller::answerMayStillCome() const
 
 // The answer to the last request has come or will come no more. One that left not a byte is
 // a sign of the radio gone (RigPollPace), and the request is asked again at once: a radio
-// that leaves that one unanswered too has gone quiet and is told silent now (once the span
-// has passed since its last reading), not a poll later, which at the slow rates is 10 s or
-// more of contacts stored at a frequency it may have left; one answer lost alone tells
-// nothing. A request that asked again is not asked a third time, nor is one to a radio
-// told silent: the poll goes on at its rate.
+// that leaves that one unanswered too has gone quiet and is told silent now
+// (RigReadingWatch::wentQuiet), not a poll later, which at the slow rates is 10 s or more
+// of contacts stored at a frequency it may have left; one answer lost alone tells nothing.
+// A request that asked again is not asked a third time, nor is one to a radio told silent:
+// the poll goes on at its rate.
 void RigPoller::answerOver()
 {
     if (!m_answered && !m_heardSinceRequest) {
         m_pace.unheard();
+        if (m_askingAgain)
+            m_watch.wentQuiet();
         m_askAgain = mayAskAgain();
     }
     m_awaiting = false;

@@ -89,6 +89,12 @@ void RigReadingWatch::portFailed(const QString& why)
     becomeSilent(why);
 }
 
+void RigReadingWatch::wentQuiet()
+{
+    if (anyWatched([this](int i) { return m_watches[i].held; }))
+        becomeSilent(m_unreadWhy());
+}
+
 void RigReadingWatch::countUnread(unsigned readings)
 {
     const qint64 now = m_nowMs();

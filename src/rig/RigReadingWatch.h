@@ -11,7 +11,8 @@
 // it, and past the span once a poll has gone unanswered: the log has nothing of the radio
 // to keep, and the operator hears at once that it does not answer. One the log uses that goes past the
 // span tells the radio silent, whatever other replies still come, and so does its port
-// failing at once. The silence is told until every reading the log uses has been read
+// failing at once, and a radio read before that leaves two requests in a row without a byte
+// back (gone quiet: the poll asks a request that got nothing again at once). The silence is told until every reading the log uses has been read
 // again: a reply that showed the radio answering without a value (one on its way to
 // confirming the form of its replies) keeps a radio that was not told silent answering, but
 // ends no silence, as the log has nothing of the radio yet. The frequency handed to the log
@@ -58,6 +59,11 @@ public:
     // The port failed: silent at once, and nothing read so far is a reading of the radio's
     // once it opens again.
     void portFailed(const QString& why);
+    // Two requests in a row got not a byte back in their time (the second asked at once
+    // after the first): a radio whose readings were read has gone quiet and is told silent
+    // now, the span not waited out; one not read since the watch began is told as the span
+    // ends.
+    void wentQuiet();
     // When a reading the log uses goes past the span if nothing is read meanwhile, for a
     // look between the ticks of a slow poll; -1 for none (or the radio told silent).
     qint64 spanEndsAtMs() const;

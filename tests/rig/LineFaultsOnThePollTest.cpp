@@ -242,9 +242,9 @@ TEST_P(LineFaults, ARadioOffFromTheStartIsToldWithinTheSpan)
 }
 
 // A radio followed for a minute, then its line at 1200 and 4800 baud: the radio gone quiet
-// is told silent within 3 s of the first request it leaves without a byte back (that request
-// asked again at once and left unanswered too), never before it, and nothing is handed to
-// the log from then on; an answer lost alone now and then, or every second answer lost (each
+// is told silent as the first request it leaves without a byte back, asked again at once, is
+// left unanswered too (two answers' time after it, within 3 s at every rate), never before,
+// and nothing is handed to the log from then on; an answer lost alone now and then, or every second answer lost (each
 // request then answered when asked again), tells nothing and the log goes on being handed
 // the radio's frequency.
 TEST_P(LineFaults, ARadioGoneQuietIsToldAtItsFirstUnansweredRequest)
@@ -281,8 +281,8 @@ TEST_P(LineFaults, ARadioGoneQuietIsToldAtItsFirstUnansweredRequest)
             const auto toldSilent = std::find_if(told.begin(), told.end(), [](const auto& t) { return t.second; });
             if (line.quiet) {
                 ASSERT_NE(toldSilent, told.end()) << "never told silent";
-                EXPECT_GT(toldSilent->first, firstLostMs);
-                EXPECT_LE(toldSilent->first, firstLostMs + 3000)
+                EXPECT_GT(toldSilent->first, firstLostMs + poller.answerTimeMs(3));
+                EXPECT_LE(toldSilent->first, firstLostMs + std::min<qint64>(2 * poller.answerTimeMs(3) + GetParam(), 3000))
                     << "told " << toldSilent->first - firstLostMs << " ms after the first unanswered request";
                 EXPECT_TRUE(silentThroughout(toldSilent->first, fromMs + 120000)) << toldText();
                 EXPECT_LE(handedAt.back(), firstLostMs + answerMs(baud)) << "handed after the radio went quiet";
