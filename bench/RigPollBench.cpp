@@ -14,8 +14,9 @@
 // another band at every poll. And, for a Kenwood 2 asked "IF;" at each rate of the rig
 // window: how soon the log follows the radio after "Test", and after the radio is switched
 // on; and how soon a newer radio whose first answers each lost a byte is followed once its
-// answers come whole, and once a line that left its form unconfirmed heals. Every wait runs
-// the event loop as the program runs it, woken by what comes (see runEvents); the stalls
+// answers come whole, and once a line that left its form unconfirmed heals; and how soon a
+// radio followed and then switched off is told silent. Every wait runs the event loop as
+// the program runs it, woken by what comes (see runEvents); the stalls
 // include the window's round trips to the X server, whose answers a loaded machine delays.
 // On a real X display (Xvfb and a window manager):
 //   bench/on_xvfb.sh ./build/bench/brevant_window_bench --benchmark_filter='Rig|Polling|Radio'
@@ -30,6 +31,7 @@
 #include "app/App.h"
 #include "core/Tables.h"
 #include "mainwindow/MainForm.h"
+#include "rig/RigReadingWatch.h"
 #include "rig/RigSession.h"
 #include "rig/RigSettings.h"
 #include "rig/windows/RigControlfrm.h"
@@ -367,10 +369,14 @@ struct KenwoodTwoPolled {
         worstMs = std::max(worstMs, ms);
         pollsTaken += polls;
         ++timedCount;
-        if (waitFor([&] { return !app->services().delayedWrites->pending(); }, 5000))
-            return true;
-        state.SkipWithError("the preferences were not written within 5 s");
-        return false;
+        return preferencesWritten(state);
+    }
+    // Waits for the preferences' delayed write, so that it falls in no timing. False (the
+    // run ends) when it did not come.
+    bool preferencesWritten(benchmark::State& state)
+    {
+        return waitOrSkip(state, [&] { return !app->services().delayedWrites->pending(); }, 5000,
+                          "the preferences were not written within 5 s");
     }
     // The worst press, the polls of a press, the rate (and what else `label` says); the
     // program closed.
@@ -520,6 +526,111 @@ BENCHMARK(BM_RadioFollowedAfterSwitchedOn)
     ->ArgsProduct({{0, 1, 2, 3}, {4800, 1200}})
     ->UseManualTime()
     ->Iterations(8)
+    ->Unit(benchmark::kMillisecond);
+
+// The same radio followed at each rate (its form confirmed, its frequency handed to the log
+// window), then switched off: it takes the requests and answers none. Switched off the
+// moment its frequency is handed on, just after an answer; the fake radio makes its answer
+// as it takes a request, so wherever in the poll's cycle it goes off, its first unanswered
+// request is the next one the poll sends, and the time is counted from there. Timed from
+// the radio taking that request to the program telling it silent (the main window's "No
+// Response from the radio on COM1", the frequency handed to the log taken back), at each
+// rate, on a 4800-baud line and on a 1200-baud one (the second argument). The radio is
+// then switched on and followed again before the next iteration, on one program: its form
+// stays confirmed and the poll asks at the rate chosen throughout. Reported: the mean, the
+// worst, the requests taken from the first unanswered one to the telling (polls_each), how
+// long after the first unanswered request the radio was asked again (ask_again_ms), and the
+// goal (goal_ms). Goal: 3 s or less at every rate and speed: a request that gets not a
+// byte back in its answer's time is asked again at once, and a second one unanswered tells
+// the silence.
+void BM_RadioToldSilentAfterItGoesQuiet(benchmark::State& state)
+{
+    OlderRadioPolled polled(state, int(state.range(1)));
+    FakeRadio& radio = polled.radio;
+    std::unique_ptr<App>& app = polled.app;
+    if (!app)
+        return;
+    using Clock = std::chrono::steady_clock;
+    constexpr double goalMs = 3000;
+    RigSession& session = app->rigSession();
+    const QLabel& silenceShown = *app->mainWindow()->lblRadioSilent;
+    const QString& frequencyForLog = app->state().RigFrequencyText;
+    std::optional<float>& handed = polled.handed;
+    // A poll is two of the timer's ticks; an answer comes within two polls and its time on
+    // the line, and today's poll tells a silence by the third poll after the radio's last
+    // answer and the span.
+    const int pollMs = 2 * pollIntervalMs(QLatin1String(polled.rate)).value_or(5000);
+    const int followedWithinMs = 2 * pollMs + 5000;
+    const int toldWithinMs = 3 * pollMs + int(RigReadingWatch::SilenceMs) + 5000;
+    std::optional<Clock::time_point> firstUnanswered, askedAgain, toldAt;
+    qsizetype askedAtFirst = 0, askedAtTold = 0;
+    bool shownAsTold = false;
+    radio.taking = [&](const QByteArray&) {
+        if (!radio.silent)
+            return;
+        const auto now = Clock::now();
+        if (!firstUnanswered) {
+            firstUnanswered = now;
+            askedAtFirst = qsizetype(radio.commands.size());
+        } else if (!askedAgain) {
+            askedAgain = now;
+        }
+    };
+    QObject::connect(&session, &RigSession::radioSilent, &polled.context, [&] {
+        if (!radio.silent || toldAt)
+            return;
+        toldAt = Clock::now();
+        askedAtTold = qsizetype(radio.commands.size());
+        // The main window's own reaction to the signal ran before this one.
+        shownAsTold = silenceShown.isVisible()
+                      && silenceShown.text() == QLatin1String("No Response from the radio on COM1")
+                      && frequencyForLog.isEmpty();
+    });
+    const auto followed = [&] { return handed.has_value() && !session.silent(); };
+    // Learnt and followed, then read once more at the rate chosen, as after each iteration.
+    bool ready = waitOrSkip(state, followed, 20000, "the log did not follow the radio within 20 s of the start");
+    handed.reset();
+    ready = ready
+            && waitOrSkip(state, followed, followedWithinMs,
+                          "the log was not handed the frequency again at the rate chosen");
+    double askedAgainMs = 0; // summed over the iterations where it came before the telling
+    int askedAgainCount = 0;
+    for (auto _ : state) {
+        if (!ready || !polled.preferencesWritten(state))
+            break;
+        firstUnanswered.reset();
+        askedAgain.reset();
+        toldAt.reset();
+        radio.silent = true;
+        if (!waitOrSkip(state, [&] { return toldAt.has_value(); }, toldWithinMs,
+                        "the radio switched off was not told silent in time"))
+            break;
+        if (!firstUnanswered || !shownAsTold) {
+            state.SkipWithError(!firstUnanswered ? "the radio was told silent before it left a request unanswered"
+                                                 : "the main window did not show the silence, or kept the frequency");
+            break;
+        }
+        if (askedAgain && *askedAgain <= *toldAt) {
+            askedAgainMs += milliseconds(*askedAgain - *firstUnanswered);
+            ++askedAgainCount;
+        }
+        if (!polled.timed(state, milliseconds(*toldAt - *firstUnanswered), askedAtTold - askedAtFirst))
+            break;
+        handed.reset();
+        radio.silent = false;
+        if (!waitOrSkip(state, followed, followedWithinMs,
+                        "the log did not follow the radio again within two polls of its switching on"))
+            break;
+    }
+    radio.taking = {};
+    state.counters["goal_ms"] = goalMs;
+    state.counters["ask_again_ms"] = askedAgainMs / std::max(askedAgainCount, 1);
+    polled.report(state);
+}
+BENCHMARK(BM_RadioToldSilentAfterItGoesQuiet)
+    ->ArgsProduct({{0, 1, 2, 3}, {4800, 1200}})
+    ->UseManualTime()
+    ->Iterations(6)
     ->Unit(benchmark::kMillisecond);
 
 // The newer radio, whose first four answers after "Test" on a program started anew each
