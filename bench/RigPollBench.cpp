@@ -539,10 +539,12 @@ BENCHMARK(BM_RadioFollowedAfterSwitchedOn)
 // then switched on and followed again before the next iteration, on one program: its form
 // stays confirmed and the poll asks at the rate chosen throughout. Reported: the mean, the
 // worst, the requests taken from the first unanswered one to the telling (polls_each), how
-// long after the first unanswered request the radio was asked again (ask_again_ms), and the
-// goal (goal_ms). Goal: 3 s or less at every rate and speed: a request that gets not a
-// byte back in its answer's time is asked again at once, and a second one unanswered tells
-// the silence.
+// long after the first unanswered request the radio was asked again (ask_again_ms), the
+// worst time from the last byte of the radio's last answer to the telling
+// (worst_after_answer_ms: the span of RigReadingWatch, counted from the last reading, and
+// how late its look comes), and the goal (goal_ms). Goal: 3 s or less at every rate and
+// speed: a request that gets not a byte back in its answer's time is asked again at once,
+// and a second one unanswered tells the silence once the span has passed.
 void BM_RadioToldSilentAfterItGoesQuiet(benchmark::State& state)
 {
     OlderRadioPolled polled(state, int(state.range(1)));
@@ -557,12 +559,12 @@ void BM_RadioToldSilentAfterItGoesQuiet(benchmark::State& state)
     const QString& frequencyForLog = app->state().RigFrequencyText;
     std::optional<float>& handed = polled.handed;
     // A poll is two of the timer's ticks; an answer comes within two polls and its time on
-    // the line, and today's poll tells a silence by the third poll after the radio's last
-    // answer and the span.
+    // the line, and a silence is told by the third poll after the radio's last answer and
+    // the span at the latest.
     const int pollMs = 2 * pollIntervalMs(QLatin1String(polled.rate)).value_or(5000);
     const int followedWithinMs = 2 * pollMs + 5000;
     const int toldWithinMs = 3 * pollMs + int(RigReadingWatch::SilenceMs) + 5000;
-    std::optional<Clock::time_point> firstUnanswered, askedAgain, toldAt;
+    std::optional<Clock::time_point> lastAnswer, firstUnanswered, askedAgain, toldAt;
     qsizetype askedAtFirst = 0, askedAtTold = 0;
     bool shownAsTold = false;
     radio.taking = [&](const QByteArray&) {
@@ -575,6 +577,10 @@ void BM_RadioToldSilentAfterItGoesQuiet(benchmark::State& state)
         } else if (!askedAgain) {
             askedAgain = now;
         }
+    };
+    radio.answered = [&](const QByteArray& bytes) {
+        if (bytes.endsWith(';'))
+            lastAnswer = Clock::now();
     };
     QObject::connect(&session, &RigSession::radioSilent, &polled.context, [&] {
         if (!radio.silent || toldAt)
@@ -595,6 +601,7 @@ void BM_RadioToldSilentAfterItGoesQuiet(benchmark::State& state)
                           "the log was not handed the frequency again at the rate chosen");
     double askedAgainMs = 0; // summed over the iterations where it came before the telling
     int askedAgainCount = 0;
+    double worstAfterAnswerMs = 0;
     for (auto _ : state) {
         if (!ready || !polled.preferencesWritten(state))
             break;
@@ -605,15 +612,16 @@ void BM_RadioToldSilentAfterItGoesQuiet(benchmark::State& state)
         if (!waitOrSkip(state, [&] { return toldAt.has_value(); }, toldWithinMs,
                         "the radio switched off was not told silent in time"))
             break;
-        if (!firstUnanswered || !shownAsTold) {
-            state.SkipWithError(!firstUnanswered ? "the radio was told silent before it left a request unanswered"
-                                                 : "the main window did not show the silence, or kept the frequency");
+        if (!firstUnanswered || !lastAnswer || !shownAsTold) {
+            state.SkipWithError(shownAsTold ? "the radio was told silent before it answered and left a request unanswered"
+                                            : "the main window did not show the silence, or kept the frequency");
             break;
         }
         if (askedAgain && *askedAgain <= *toldAt) {
             askedAgainMs += milliseconds(*askedAgain - *firstUnanswered);
             ++askedAgainCount;
         }
+        worstAfterAnswerMs = std::max(worstAfterAnswerMs, milliseconds(*toldAt - *lastAnswer));
         if (!polled.timed(state, milliseconds(*toldAt - *firstUnanswered), askedAtTold - askedAtFirst))
             break;
         handed.reset();
@@ -623,8 +631,10 @@ void BM_RadioToldSilentAfterItGoesQuiet(benchmark::State& state)
             break;
     }
     radio.taking = {};
+    radio.answered = {};
     state.counters["goal_ms"] = goalMs;
     state.counters["ask_again_ms"] = askedAgainMs / std::max(askedAgainCount, 1);
+    state.counters["worst_after_answer_ms"] = worstAfterAnswerMs;
     polled.report(state);
 }
 BENCHMARK(BM_RadioToldSilentAfterItGoesQuiet)
