@@ -12,7 +12,9 @@
 // after it, never joins the replies after it. The next request waits for the
 // answer to the last one (every reply it asked for: "FA;MD;" is answered by two), or
 // for the time that answer may take on the line, so a slow line or a slow radio is
-// never asked faster than it answers and no answers queue up. What is current of the
+// never asked faster than it answers and no answers queue up. A request that gets not a
+// byte back in that time is asked again at once, and a radio that was answering and leaves
+// that one unanswered too has gone quiet: it is told silent then. What is current of the
 // radio's readings, and whether it is told silent, is RigReadingWatch's to say: a radio
 // counts as answering only while each reading the log uses is read (one it does not use,
 // the mode under "Don't Use", may go unread; where the log uses neither, any answer
