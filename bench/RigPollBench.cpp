@@ -541,10 +541,10 @@ BENCHMARK(BM_RadioFollowedAfterSwitchedOn)
 // worst, the requests taken from the first unanswered one to the telling (polls_each), how
 // long after the first unanswered request the radio was asked again (ask_again_ms), the
 // worst time from the last byte of the radio's last answer to the telling
-// (worst_after_answer_ms: the span of RigReadingWatch, counted from the last reading, and
-// how late its look comes), and the goal (goal_ms). Goal: 3 s or less at every rate and
+// (worst_after_answer_ms), and the goal (goal_ms). Goal: 3 s or less at every rate and
 // speed: a request that gets not a byte back in its answer's time is asked again at once,
-// and a second one unanswered tells the silence once the span has passed.
+// and the second one unanswered tells the silence, two answers' time after the first (about
+// 0.9 s at 4800 baud, 2 s at 1200).
 void BM_RadioToldSilentAfterItGoesQuiet(benchmark::State& state)
 {
     OlderRadioPolled polled(state, int(state.range(1)));
