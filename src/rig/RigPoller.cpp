@@ -176,10 +176,8 @@ void RigPoller::checkSpan()
     const bool unanswered = !m_answered && m_awaiting && !answerMayStillCome();
     bool askedAgain = false;
     if (unanswered && !m_heardSinceRequest) {
-        if (m_askingAgain) {
-            m_watch.wentQuiet();
-        } else if (mayAskAgain()) {
-            answerOver();
+        answerOver();
+        if (m_askAgain) {
             askNow();
             askedAgain = true;
         }
@@ -198,8 +196,7 @@ void RigPoller::askAgainIfHurried()
 {
     if (!m_pace.hurrying() || m_awaiting || !m_answered || m_tuning > 0)
         return;
-    RigPollPhase = 0; // answered: nothing left for a read tick
-    askNow();
+    askNow(); // answered: nothing left for a read tick
 }
 
 void RigPoller::askNow()
