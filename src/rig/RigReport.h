@@ -22,6 +22,19 @@ struct InformationForm {
     QList<QByteArray> recent;
     int alikeInARow = 0;
     QList<qsizetype> lengthsHeard;
+    // Since the learning began: how many information replies came of each length, read or
+    // not (the index is the length, the longest counted as one), and each kind of agreeing
+    // replies with how many came and how many of its length came before its first, a few
+    // dozen at the most (the fewest dropped for a new one; once one was, a new one is judged
+    // from the learning's start).
+    struct Agreeing {
+        QByteArray alike;
+        int count = 0;
+        int ofItsLengthBefore = 0;
+    };
+    QList<int> ofLength;
+    QList<Agreeing> agreeing;
+    bool agreeingDropped = false;
 };
 
 // The readings a poll asks the radio for, or those its replies gave: the frequency, the
