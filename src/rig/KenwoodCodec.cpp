@@ -159,7 +159,7 @@ InformationReply takeForm(InformationForm& form, const QByteArray& fields, const
 {
     if (form.confirmed)
         return sameForm(form.fields, fields) ? InformationReply::Read : InformationReply::None;
-    form.alikeInARow = !form.recent.isEmpty() && form.recent.last() == alike ? form.alikeInARow + 1 : 1;
+    const int inARow = !form.recent.isEmpty() && form.recent.last() == alike ? form.alikeInARow + 1 : 1;
     if (form.lengthsHeard.size() < MostLengthsHeard && !form.lengthsHeard.contains(fields.size())) {
         form.lengthsHeard.push_back(fields.size());
         newLength = true;
@@ -173,6 +173,10 @@ InformationReply takeForm(InformationForm& form, const QByteArray& fields, const
     InformationForm::Agreeing& kind = agreeingOf(form, alike, form.ofLength[length]);
     ++kind.count;
     const int othersOfItsLength = form.ofLength[length] - kind.ofItsLengthBefore - kind.count;
+    // A kind its length's other replies outnumber three to one confirms nothing soon: its
+    // replies in a row (which hurry the poll) count from none.
+    const bool outnumbered = kind.count < Outnumbering * othersOfItsLength;
+    form.alikeInARow = outnumbered ? 1 : inARow;
     if (recent >= ConfirmingReplies && kind.count >= Outnumbering * othersOfItsLength + ConfirmingReplies) {
         form = {};
         form.fields = fields;
@@ -185,9 +189,7 @@ InformationReply takeForm(InformationForm& form, const QByteArray& fields, const
     // dozen replies take longer than the span after which a radio is told silent). A reply
     // that confirms nothing (the replies disagreeing) is no sign of the radio answering.
     const qsizetype others = form.recent.size() - recent;
-    return recent >= Outnumbering * others && kind.count >= Outnumbering * othersOfItsLength
-               ? InformationReply::Confirming
-               : InformationReply::Stray;
+    return recent >= Outnumbering * others && !outnumbered ? InformationReply::Confirming : InformationReply::Stray;
 }
 
 // A reply in its own form: the marker at its start, then exactly `field` characters, then
