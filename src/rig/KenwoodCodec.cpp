@@ -173,8 +173,8 @@ InformationReply takeForm(InformationForm& form, const QByteArray& fields, const
     InformationForm::Agreeing& kind = agreeingOf(form, alike, form.ofLength[length]);
     ++kind.count;
     const int othersOfItsLength = form.ofLength[length] - kind.ofItsLengthBefore - kind.count;
-    // A kind its length's other replies outnumber three to one confirms nothing soon: its
-    // replies in a row (which hurry the poll) count from none.
+    // A kind its length's other replies outnumber three to one confirms nothing soon: each of
+    // its replies begins its run anew (a run of three hurries the poll).
     const bool outnumbered = kind.count < Outnumbering * othersOfItsLength;
     form.alikeInARow = outnumbered ? 1 : inARow;
     if (recent >= ConfirmingReplies && kind.count >= Outnumbering * othersOfItsLength + ConfirmingReplies) {

@@ -495,8 +495,8 @@ TEST(KenwoodCodec, AConfirmedFormOutlastsAnyRunOfDamage)
 // digits added or three bytes lost, gets no form confirmed here: replies of one length with
 // digits at the mode and the VFO come a third of the time, and replies of the same kinds
 // place by place one in eight (a digit added anywhere in a run of digits), fewer with the
-// same mode and VFO digits too. (tools/if_scan counts the rare dozen over 100 million
-// answers.)
+// same mode and VFO digits too. (tools/if_scan counts the rare confirmations over 5,000
+// starts of 20,000 answers, by harm and by the radio's length.)
 TEST(KenwoodCodec, ALineThatGarblesEveryAnswerConfirmsNoForm)
 {
     for (const int length : {38, 37}) {
