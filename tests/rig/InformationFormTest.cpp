@@ -293,7 +293,7 @@ std::vector<Row> rows(int rateMs)
     }
     // Every answer garbled for the first 20 s: the answer from which they come whole is
     // found by the run (-2: from the first asked after 20 s).
-    all.push_back({"every answer garbled for 20 s", {}, 35000, Outcome::Followed, -2, 3000});
+    all.push_back({"every answer garbled for 20 s", {}, 35000, Outcome::Followed, -2, 2000});
     for (const int percent : {10, 20, 30}) {
         auto harm = std::make_shared<OneByteHarm>(quint32(percent));
         auto random = std::make_shared<std::mt19937>(quint32(percent + 100));
