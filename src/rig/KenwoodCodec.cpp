@@ -49,9 +49,11 @@ constexpr qsizetype VfoAt = 30;
 // inside the first dozen, is outnumbered once the radio's own whole replies have come a
 // dozen times; a mode or VFO changed by the operator begins a new kind of reply, confirmed
 // a dozen replies after the change.
-// A line that damages every answer alike at random places, one harm or the four of
-// FakeRadio::garbled, got a form confirmed at most a few times in 5,000 starts of 20,000
-// answers each (tools/if_scan; the README gives the odds by harm and by the radio's length).
+// A line that damages every answer at random places, one harm or the four of
+// FakeRadio::garbled, got no form confirmed in 5,000 starts of 20,000 answers each for a
+// radio of 38 or 37 characters, VFO A or B, and at most 4 for the shorter ones, each time
+// from its first dozen or so answers harmed alike by chance (tools/if_scan; the README gives
+// the odds by harm and by the radio's length).
 // What remains: damage alike that outnumbers the radio's own answers over its first dozen
 // or so (a line that damages every answer alike but the first few) is taken as the radio's
 // form until the radio is learnt anew.

@@ -31,13 +31,14 @@
 // cannot be told from the radio's own, a dozen can. Damage changes a reply's length, so a
 // line that does one harm to every answer at random places, whose damaged replies agree by
 // chance about a third of the time, meets the dozen now and then but its replies of that
-// length never outnumber the others: such a line got a form confirmed at most a few times in
-// 5,000 starts of 20,000 answers (the README gives the odds by harm and length). Damage in
-// the first replies only delays the confirmation. Once confirmed the form is kept: a reply
-// of another form was damaged and sets nothing, however long the run of them, and the
-// radio's whole replies are read again the moment they come back. The poll learns the form
-// anew (RigReport::learnRadioAnew, which forgets the VFO too) for another radio type, other
-// requests or another line, not for a new test.
+// length never outnumber the others: such a line got no form confirmed in 5,000 starts of
+// 20,000 answers for a radio of 38 or 37 characters, and at most 4 for the shorter ones (the
+// README gives the odds by harm and length). Damage in the first replies only delays the
+// confirmation. Once confirmed the form is kept: a reply of another form was damaged and
+// sets nothing, however long the run of them, and the radio's whole replies are read again
+// the moment they come back. The poll learns the form anew (RigReport::learnRadioAnew, which
+// forgets the VFO too) for another radio type, other requests or another line, not for a
+// new test.
 // Until then a reply is on its way to confirming its form (its form already outnumbers the
 // others three to one, among the last replies and among those of its length: the radio
 // answering, though nothing is read) or stray (no sign of the radio answering: the poll

@@ -98,10 +98,10 @@ QString bcdClass()
 // one kind came (their fields after the frequency of the same kinds place by place, a digit,
 // a blank, a sign, with the same digits at the mode and the VFO, offsets 29 and 30), the
 // newer radios' 38 characters as any other, which from the first of them number at least
-// three times the other information replies of their length and a dozen more. The replies
-// of a kind are counted wherever they stand, and from each of them as the first; the others
-// only where the poll surely read them as replies of their own: right after a ";" of the
-// same piece of the bytes, `pieces` their starts, and ending in it.
+// three times the other information replies of their length and a dozen more, at one of
+// them. The replies of a kind are counted wherever they stand, and from each of them as the
+// first; the others only where the poll surely read them as replies of their own: right
+// after a ";" of the same piece of the bytes, `pieces` their starts, and ending in it.
 bool holdsWholeInformationReply(const QString& text, const std::vector<qsizetype>& pieces)
 {
     static const QRegularExpression reply(QStringLiteral("IF[ 0-9]{11}[ 0-9+-]*;"));
@@ -124,18 +124,18 @@ bool holdsWholeInformationReply(const QString& text, const std::vector<qsizetype
         const bool sure = start > 0 && text[start - 1] == u';' && start - 1 >= *piece && end <= pieceEnd;
         replies.push_back({kind, sure});
     }
+    // At any reply of the kind: the others after it count no more once the form is confirmed.
     for (size_t first = 0; first < replies.size(); ++first) {
         const QString& kind = replies[first].kind;
         int alike = 0;
         int others = 0;
         for (size_t i = first; i < replies.size(); ++i) {
-            if (replies[i].kind == kind)
-                ++alike;
-            else if (replies[i].sure && replies[i].kind.size() == kind.size())
-                ++others;
+            if (replies[i].kind != kind) {
+                others += replies[i].sure && replies[i].kind.size() == kind.size() ? 1 : 0;
+            } else if (++alike >= 3 * others + 12) {
+                return true;
+            }
         }
-        if (alike >= 3 * others + 12)
-            return true;
     }
     return false;
 }
