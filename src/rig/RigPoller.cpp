@@ -22,6 +22,8 @@ constexpr qint64 ReopenEveryMs = 3000;
 // block) and the radio's own delay before it answers.
 constexpr qint64 LongestAnswerBytes = 80;
 constexpr qint64 RadioDelayMs = 250;
+// How much later than the requests went apart the answers to them may begin.
+constexpr qint64 AnswerLaterMs = 100;
 const QString FrequencyError = QStringLiteral("Error Changing Frequency");
 const QString ModeError = QStringLiteral("Error Changing Mode");
 
@@ -89,22 +91,31 @@ qint64 RigPoller::answerTimeMs(qsizetype requestBytes) const
     return (qint64(requestBytes) + LongestAnswerBytes) * m_characterUs / 1000 + 1 + RadioDelayMs;
 }
 
+qint64 RigPoller::firstByteTimeMs(qsizetype requestBytes) const
+{
+    return (qint64(requestBytes) + 1) * m_characterUs / 1000 + 1 + RadioDelayMs + m_lateMs;
+}
+
 void RigPoller::setRigName(const QString& rigName, const RigDriverOptions& options)
 {
     if (rigName != m_rigName)
         learnRadioAnew(); // another radio type
     m_rigName = rigName;
     m_driver = rigDriverFor(rigName, options);
+    m_asking.mayAskAgain = false; // the new type asks its own
     m_watch.forget(); // it may ask for other readings
     forgetUnfinishedReply();
     m_heardBack.clear();
+    m_echo.clear();
     m_blockRead = false;
 }
 
 void RigPoller::setRequests(const RigRequests& requests)
 {
-    if (requests != m_requests)
+    if (requests != m_requests) {
         learnRadioAnew();
+        m_asking.mayAskAgain = false; // other requests are asked in its place
+    }
     m_requests = requests;
 }
 
@@ -123,8 +134,7 @@ void RigPoller::beginPolling()
     m_answered = false;
     // A request from before the test that goes unanswered is not asked again: the test asks
     // its own.
-    m_askAgain = false;
-    m_askingAgain = m_awaiting;
+    m_asking.mayAskAgain = !m_awaiting;
     m_ended = false;
     m_watch.forget(); // what an earlier test read goes; a silence told stays until values come
     m_portFailure.clear();
@@ -156,8 +166,10 @@ void RigPoller::armSpanCheck()
             at = t;
     };
     consider(m_watch.spanEndsAtMs());
+    consider(m_watch.quietEndsAtMs());
     if (m_awaiting && !m_answered && !m_watch.silent())
-        consider(m_answerDueMs);
+        consider(m_asking.firstByteMs < 0 ? m_asking.sentMs.back() + firstByteTimeMs(m_asking.request.size())
+                                          : m_answerDueMs);
     if (at < 0) {
         spanCheck.stop();
         return;
@@ -171,18 +183,11 @@ void RigPoller::checkSpan()
     if (!tmrGetData.isActive() || m_tuning > 0)
         return;
     readArrived();
-    // The answer's time over without a byte: the request is asked again now, not at the next
-    // send tick (at "10 Sec", 10 s later).
-    const bool unanswered = !m_answered && m_awaiting && !answerMayStillCome();
-    bool askedAgain = false;
-    if (unanswered && !m_heardSinceRequest) {
-        answerOver();
-        if (m_askAgain) {
-            askNow();
-            askedAgain = true;
-        }
-    }
-    m_watch.checkSpan(unanswered && !askedAgain);
+    // The first byte's time over without a byte: the request is asked again now, not at the
+    // next send tick (at "10 Sec", 10 s later).
+    if (m_awaiting)
+        followRequest();
+    m_watch.checkSpan(!m_awaiting && !m_answered);
     armSpanCheck();
 }
 
@@ -211,6 +216,7 @@ void RigPoller::learnRadioAnew()
 {
     report.learnRadioAnew();
     m_pace.learnAnew();
+    m_lateMs = 0;
 }
 
 void RigPoller::sendPhase()
@@ -218,12 +224,9 @@ void RigPoller::sendPhase()
     if (m_driver->usesPort()) {
         if (!readyToSend())
             return;
-        if (m_awaiting) {
-            // The answer may still be on its way: the radio is not asked over it.
-            if (answerMayStillCome() && !damagedAnswerOver())
-                return;
-            answerOver();
-        }
+        // The answers may still be on their way: the radio is not asked over them.
+        if (m_awaiting && !followRequest())
+            return;
         m_watch.pollEnded();
         if (m_port.outputQueued() != 0) {
             // The last request is still going out (the line is slow, or held by the radio):
@@ -245,8 +248,6 @@ void RigPoller::sendPhase()
             m_staleTail = m_tail.size();
             m_firstReplyToCome = true;
         }
-        if (m_askAgain)
-            RigRequestToggle = m_askedToggle; // the request that got nothing back, again
         quint8 toggle = RigRequestToggle;
         const auto request = m_driver->pollRequest(m_requests, toggle);
         if (!request)
@@ -256,16 +257,14 @@ void RigPoller::sendPhase()
                 return;
             m_awaiting = true;
             m_answerDamaged = false;
-            m_heardSinceRequest = false;
             m_blockRead = false;
             if (m_driver->readsByPosition())
                 m_heardBack = *request;
-            m_askedMs = m_timing.nowMs();
-            m_answerDueMs = m_askedMs + answerTimeMs(request->size());
+            m_echo += *request;
+            const qint64 now = m_timing.nowMs();
+            m_asking = {*request, {now}, -1, -1, 0, true, readingsCounted(RigRequestToggle)};
+            m_answerDueMs = now + answerTimeMs(request->size());
             m_watch.pollSent(readingsCounted(RigRequestToggle));
-            m_askedToggle = RigRequestToggle;
-            m_askingAgain = m_askAgain;
-            m_askAgain = false;
         }
         m_due.ask(m_driver->repliesAsked(*request));
         m_answered = false;
@@ -280,28 +279,92 @@ void RigPoller::sendPhase()
 bool RigPoller::answerMayStillCome() const
 {
     const qint64 now = m_timing.nowMs();
-    return now < m_answerDueMs && now >= m_askedMs;
+    return now < m_answerDueMs && now >= m_asking.sentMs.front();
 }
 
-// The answer to the last request has come or will come no more. One that left not a byte is
-// a sign of the radio gone (RigPollPace), and the request is asked again at once: a radio
-// that leaves that one unanswered too has gone quiet and is told silent now
-// (RigReadingWatch::wentQuiet), not a poll later, which at the slow rates is 10 s or more
-// of contacts stored at a frequency it may have left; one answer lost alone tells nothing.
-// A request that asked again is not asked a third time, nor is one to a radio told silent:
-// the poll goes on at its rate.
-void RigPoller::answerOver()
+// A request that got not a byte back in its first byte's time is a sign of the radio gone
+// (RigPollPace), and it is asked again at once, and again, while the radio is not told
+// silent: one answer lost, or two, costs a request's time, not a poll (at the slow rates
+// 10 s or more of contacts stored without the radio's frequency), and a radio gone is told
+// silent by the watch, by time. A request from before a test is not asked again, nor is one
+// to a radio told silent, nor one for readings the log does not use: the poll goes on at its
+// rate.
+bool RigPoller::followRequest()
 {
-    if (!m_answered && !m_heardSinceRequest) {
+    if (!m_awaiting)
+        return true;
+    const qint64 now = m_timing.nowMs();
+    const qint64 lastSentMs = m_asking.sentMs.back();
+    if (m_asking.firstByteMs < 0) {
+        if (now < lastSentMs + firstByteTimeMs(m_asking.request.size()) && now >= lastSentMs)
+            return false;
         m_pace.unheard();
-        if (m_askingAgain)
-            m_watch.wentQuiet();
-        m_askAgain = mayAskAgain();
+        m_watch.checkQuiet();
+        if (!m_watch.silent() && m_asking.mayAskAgain && (m_asking.asks & readingsUsed()) && m_port.isOpen()
+            && m_port.outputQueued() == 0) {
+            askAgain();
+            return false;
+        }
+        endRequest();
+        return true;
     }
-    m_awaiting = false;
+    if (answerMayStillCome() && !damagedAnswerOver())
+        return false;
+    endRequest();
+    return true;
 }
 
-bool RigPoller::mayAskAgain() const { return !m_askingAgain && !m_watch.silent(); }
+void RigPoller::askAgain()
+{
+    if (m_driver->readsByPosition()) {
+        // As for any request: nothing before it may be read as the start of its block.
+        m_port.readAll();
+        forgetUnfinishedReply();
+        m_heardBack = m_asking.request;
+    }
+    if (!m_port.write(m_asking.request)) {
+        endRequest();
+        return;
+    }
+    m_echo += m_asking.request;
+    const qint64 now = m_timing.nowMs();
+    m_asking.sentMs.push_back(now);
+    m_answerDueMs = now + answerTimeMs(m_asking.request.size());
+    RigPollPhase = 1;
+    tmrGetData.start(); // the next tick a whole interval after this request
+}
+
+// The radio answers its requests in turn, each as late as the one before: an answer to a
+// request asked again may be the answer to the request before it, late, with another still
+// to come. So once an answer is whole, the next is waited for for as long after it began as
+// the requests went apart, and a little more (AnswerLaterMs); when none begins by then, no
+// more are on their way.
+void RigPoller::answerTaken()
+{
+    const auto& sent = m_asking.sentMs;
+    if (++m_asking.answers >= int(sent.size()) || m_asking.answerFromMs < 0) {
+        endRequest();
+        return;
+    }
+    qint64 apart = 0;
+    for (size_t i = 1; i < sent.size(); ++i)
+        apart = std::max(apart, sent[i] - sent[i - 1]);
+    m_due.ask(m_driver->repliesAsked(m_asking.request));
+    m_answerDueMs = std::max(m_asking.answerFromMs + apart, m_timing.nowMs()) + AnswerLaterMs;
+    m_asking.answerFromMs = -1;
+}
+
+// The radio's delay is learnt from the request the first byte answered: of several asked,
+// the first of those whose answers came.
+void RigPoller::endRequest()
+{
+    m_awaiting = false;
+    if (m_asking.firstByteMs < 0 || m_asking.sentMs.empty())
+        return;
+    const qsizetype answered = std::clamp<qsizetype>(m_asking.answers, 1, qsizetype(m_asking.sentMs.size()));
+    const qint64 sentMs = m_asking.sentMs[m_asking.sentMs.size() - answered];
+    m_lateMs = std::clamp<qint64>(m_asking.firstByteMs - sentMs, 0, RigReadingWatch::QuietMs);
+}
 
 // A damaged answer is over once the line has been quiet for a tick after it: what is left
 // of it has come.
@@ -349,13 +412,8 @@ void RigPoller::readPhase()
         return;
     }
     // Nothing went out (the output was held) or nothing came in its time.
-    if (!m_answered && (!m_awaiting || !answerMayStillCome() || damagedAnswerOver())) {
-        if (m_awaiting)
-            answerOver();
+    if (!m_answered && followRequest())
         m_watch.nothingAnswered(readingsCounted(0) | readingsCounted(1));
-        if (m_askAgain)
-            sendPhase();
-    }
 }
 
 // What came from the radio, read as it arrives while polling and at every tick; never
@@ -369,7 +427,17 @@ void RigPoller::readArrived()
     if (bytes.isEmpty())
         return;
     m_lineBusy = true;
-    m_heardSinceRequest = true;
+    const bool radio = radioBytesIn(bytes);
+    if (radio) {
+        m_watch.heard();
+        if (m_awaiting && m_asking.answerFromMs < 0) {
+            const qint64 now = m_timing.nowMs();
+            if (m_asking.firstByteMs < 0)
+                m_asking.firstByteMs = now;
+            m_asking.answerFromMs = now;
+            m_answerDueMs = std::max(m_answerDueMs, now + answerTimeMs(0));
+        }
+    }
     // The rest of a block read by position after its fields were read, whether they held an
     // answer or were damaged: no block of its own.
     if (m_driver->readsByPosition() && m_blockRead)
@@ -378,10 +446,10 @@ void RigPoller::readArrived()
     if (reply.isEmpty())
         return;
     m_blockRead = true;
-    takeReply(reply);
+    takeReply(reply, radio);
 }
 
-void RigPoller::takeReply(const QByteArray& reply)
+void RigPoller::takeReply(const QByteArray& reply, bool fromRadio)
 {
     report.read = {};
     report.heard = {};
@@ -406,8 +474,8 @@ void RigPoller::takeReply(const QByteArray& reply)
         pace(); // a form confirmed, or the radio starting to answer
         // A request of several commands is answered by its last reply, not its first, and
         // only by the replies it asked for: the line is free for the next request only then.
-        if (m_answered && m_due.done())
-            m_awaiting = false;
+        if (m_awaiting && m_answered && m_due.done())
+            answerTaken();
         armSpanCheck();
     }
     // Every reply hands the log the readings that are current, also when it read nothing
@@ -421,6 +489,9 @@ void RigPoller::takeReply(const QByteArray& reply)
         ModeFromFrequency(report.frequency, report.mode);
     if (replyRead)
         replyRead(reply);
+    // The requests heard back on the line are no word of the radio's.
+    if (!fromRadio)
+        return;
     // A frequency of 0 means nothing decoded yet: handing it on would store ".000".
     if (useFrequency && frequencyNow && report.frequency > 0 && bandFreqConversion) {
         m_watch.frequencyHanded();
@@ -430,6 +501,20 @@ void RigPoller::takeReply(const QByteArray& reply)
     }
     if (modeSource != ModeSource::DontUse && modeNow && !report.mode.isEmpty() && modeSelection)
         modeSelection(report.mode);
+}
+
+// The line carries the requests back, if at all, byte for byte as they were written and
+// before the radio answers them: the first byte that is not the next of them is the radio's.
+bool RigPoller::radioBytesIn(const QByteArray& bytes)
+{
+    for (const char byte : bytes) {
+        if (m_echo.isEmpty() || byte != m_echo.front()) {
+            m_echo.clear();
+            return true;
+        }
+        m_echo.remove(0, 1);
+    }
+    return false;
 }
 
 void RigPoller::forgetUnfinishedReply()
@@ -534,7 +619,7 @@ void RigPoller::portFailed(const QString& reason)
     m_lastReopenMs = m_timing.nowMs();
     forgetUnfinishedReply();
     m_awaiting = false;
-    m_askAgain = false;
+    m_echo.clear();
     // Nothing read before is a reading of the radio's now: whatever is on the port once it
     // opens again is read anew.
     m_watch.portFailed(QStringLiteral("No Response: ") + reason);
@@ -597,6 +682,7 @@ void RigPoller::ChangeFrequency(float qChangeFreq)
         m_port.readAll();
     forgetUnfinishedReply();
     m_awaiting = false;
+    m_echo.clear();
     // Polling goes on after the tuning, unless the poll was ended during one of its waits.
     const auto resume = [this] {
         if (!m_ended)

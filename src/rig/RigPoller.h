@@ -9,22 +9,24 @@
 // damaged changes neither frequency nor mode and answers nothing, so that poll waits
 // out its answer's time and the next goes on as before; what is left of a reply broken
 // off before a request, whether it reaches the program before the request goes or only
-// after it, never joins the replies after it. The next request waits for the
-// answer to the last one (every reply it asked for: "FA;MD;" is answered by two), or
-// for the time that answer may take on the line, so a slow line or a slow radio is
-// never asked faster than it answers and no answers queue up. A request that gets not a
-// byte back in that time is asked again at once, and a radio that was answering and leaves
-// that one unanswered too has gone quiet: it is told silent then. What is current of the
-// radio's readings, and whether it is told silent, is RigReadingWatch's to say: a radio
-// counts as answering only while each reading the log uses is read (one it does not use,
-// the mode under "Don't Use", may go unread; where the log uses neither, any answer
-// counts), it is told silent until they are read again, and so is a port that fails; the
-// poll goes on and reopens a failed port now and then. Every reply hands the log each
-// reading that is current; the log keeps the frequency for every contact until it is
-// taken back, as it goes unread past the span, the radio is told silent, the port fails
-// or the poll stops. While the form of the radio's replies is unconfirmed the poll asks at
-// its fastest rate, each request as soon as the last is answered (RigPollPace says for how
-// long).
+// after it, never joins the replies after it.
+// The next request waits for the answer to the last one (every reply it asked for: "FA;MD;"
+// is answered by two), or for the time that answer may take on the line, so a slow line or
+// a slow radio is never asked faster than it answers and no answers queue up. A request that
+// gets not a byte of the radio's back (the request heard back on the line is none) in the
+// time its first byte takes, the radio's own delay as its last answer showed it among that
+// time, is asked again at once, and again, until a byte comes or the radio is told silent.
+// The first byte that comes may answer the first of those requests, late, so the poll
+// waits for an answer to each of them, at the same lateness, before it asks the next: it is
+// never an answer behind. What is current of the radio's readings, and whether it is told
+// silent, is RigReadingWatch's to say: a radio is told silent when a request for a reading
+// the log uses gets not a byte back for RigReadingWatch::QuietMs, or a reading the log uses
+// goes unread past the span (a damaged answer reads nothing), or its port fails; the poll
+// goes on and reopens a failed port now and then. Every reply hands the log each reading
+// that is current; the log keeps the frequency for every contact until it is taken back, as
+// it goes unread past the span, the radio is told silent, the port fails or the poll stops.
+// While the form of the radio's replies is unconfirmed the poll asks at its fastest rate,
+// each request as soon as the last is answered (RigPollPace says for how long).
 // ChangeFrequency and ChangeMode tune the radio with polling held off, paced by fixed
 // pauses and drain waits.
 
@@ -128,6 +130,11 @@ public:
     // How long the answer to a request of that many bytes may take: the request and a
     // long answer over the line, and the radio's own delay.
     qint64 answerTimeMs(qsizetype requestBytes) const;
+    // How long the first byte of the radio's answer to a request of that many bytes may
+    // take: the request over the line, the radio's own delay, and the time its first byte
+    // took after the request it answered last (a radio reached over a network link, a slow
+    // converter).
+    qint64 firstByteTimeMs(qsizetype requestBytes) const;
 
     // One tick: send or read by the phase.
     void tmrGetData_Timer();
@@ -159,9 +166,17 @@ private:
     // Whether the answer to the last request may still be on its way, by its time.
     bool answerMayStillCome() const;
     bool holdForQuietLine();
-    void answerOver();
-    // Whether a request that got not a byte back is asked again at once (answerOver).
-    bool mayAskAgain() const;
+    // Follows the request in hand: asks it again when it got not a byte back in its first
+    // byte's time, ends it when its answers are over. True when no answer is awaited.
+    bool followRequest();
+    void askAgain();
+    // A whole answer to the request in hand: the next request goes once each time it was
+    // asked has been answered, or their time is over.
+    void answerTaken();
+    // The request in hand is over: its answers came, or their time did.
+    void endRequest();
+    // Whether the bytes hold any of the radio's own, past the requests heard back.
+    bool radioBytesIn(const QByteArray& bytes);
     // Sends the next request now, not at the next send tick; the tick after it comes a whole
     // interval later.
     void askNow();
@@ -171,7 +186,7 @@ private:
     void armSpanCheck();
     void readPhase();
     void readArrived();
-    void takeReply(const QByteArray& bytes);
+    void takeReply(const QByteArray& bytes, bool fromRadio = true);
     QByteArray takeWholeReplies(const QByteArray& bytes);
     // Drops what waits of a reply not yet whole, and what is known of when it came.
     void forgetUnfinishedReply();
@@ -215,18 +230,23 @@ private:
     QByteArray m_heardBack; // a request to a radio read by position, as the line may carry it back
     int m_sendsHeld = 0;   // send ticks in a row that waited for a quiet line
     bool m_lineBusy = false; // bytes came since the last tick
-    bool m_awaiting = false; // a request went out and its answer has not come yet
+    bool m_awaiting = false; // a request went out and its answers have not come yet
     bool m_answered = false; // an answer came since the last request
     bool m_blockRead = false; // a block read by position was read since the last request
     bool m_answerDamaged = false; // the last answer due came damaged
-    bool m_heardSinceRequest = false; // bytes came since the last request
-    // A request that got not a byte back in its time is asked again at once, once: the
-    // radio is told silent when that one is not answered either.
-    quint8 m_askedToggle = 0;  // the toggle the last request was asked at
-    bool m_askAgain = false;   // the next request asks the last one again
-    bool m_askingAgain = false; // the last request asks again one that got nothing back
+    // The request in hand, from when it went until its answers are over.
+    struct Asking {
+        QByteArray request;
+        std::vector<qint64> sentMs; // each time it went: first, then asked again
+        qint64 firstByteMs = -1;    // when the radio's first byte after it came
+        qint64 answerFromMs = -1;   // when the answer now coming began
+        int answers = 0;            // whole answers taken
+        bool mayAskAgain = true; // not when asked before a test, or of another radio type
+        unsigned asks = 0;       // the readings it asks for, as the watch counts them
+    } m_asking;
+    QByteArray m_echo; // what the line may still carry back of the requests written
+    qint64 m_lateMs = 0; // how long the radio's last answer took to its first byte
     RepliesDue m_due; // what the last request waits for
-    qint64 m_askedMs = 0;     // when the last request went
     qint64 m_answerDueMs = 0;
     qint64 m_characterUs = 1042; // one character on the line (9600 baud, 8N1)
     struct Line {

@@ -21,6 +21,7 @@ void RigReadingWatch::forget()
     for (Watch& watch : m_watches)
         watch = {};
     m_pollOpen = false;
+    m_quietFromMs = -1;
     takeBackFrequency();
 }
 
@@ -38,6 +39,8 @@ void RigReadingWatch::pollSent(unsigned asked)
         if ((asked & (1u << i)) && m_watches[i].lastReadMs < 0)
             m_watches[i].lastReadMs = now; // unread from its first request
     }
+    if ((asked & m_watched()) && m_quietFromMs < 0)
+        m_quietFromMs = now;
     m_pollOpen = true;
     m_pollAsks = asked;
     m_pollGot = 0;
@@ -50,6 +53,8 @@ void RigReadingWatch::replied(unsigned heard, unsigned read)
     const unsigned got = m_silent ? read | (heard & AnyAnswer) : heard | read;
     const unsigned held = read | (got & AnyAnswer);
     const qint64 now = m_nowMs();
+    if (heard | read)
+        m_quietFromMs = -1; // the radio's answer
     for (int i = 0; i < Readings; ++i) {
         const unsigned reading = 1u << i;
         if (got & reading)
@@ -86,13 +91,8 @@ void RigReadingWatch::portFailed(const QString& why)
 {
     for (Watch& watch : m_watches)
         watch.held = false;
+    m_quietFromMs = -1;
     becomeSilent(why);
-}
-
-void RigReadingWatch::wentQuiet()
-{
-    if (anyWatched([this](int i) { return m_watches[i].held; }))
-        becomeSilent(m_unreadWhy());
 }
 
 void RigReadingWatch::countUnread(unsigned readings)
@@ -106,7 +106,9 @@ void RigReadingWatch::countUnread(unsigned readings)
         if (watch.lastReadMs < 0)
             watch.lastReadMs = now;
     }
-    if (watchedPastSpan())
+    if (quietOver())
+        becomeQuiet();
+    else if (watchedPastSpan())
         becomeSilent(m_unreadWhy());
     else
         takeBackFrequencyIfStale();
@@ -136,7 +138,9 @@ qint64 RigReadingWatch::spanEndsAtMs() const
 void RigReadingWatch::checkSpan(bool openPollUnanswered)
 {
     const unsigned unanswered = openPollUnanswered && m_pollOpen ? m_pollAsks & ~m_pollGot : 0u;
-    if (anyWatched([&](int i) { return pastSpan(i, (unanswered >> i) & 1u); }))
+    if (quietOver())
+        becomeQuiet();
+    else if (anyWatched([&](int i) { return pastSpan(i, (unanswered >> i) & 1u); }))
         becomeSilent(m_unreadWhy());
 }
 
@@ -150,6 +154,25 @@ bool RigReadingWatch::anyWatched(Test test) const
     }
     return false;
 }
+
+qint64 RigReadingWatch::quietEndsAtMs() const { return m_silent || m_quietFromMs < 0 ? -1 : m_quietFromMs + QuietMs; }
+
+void RigReadingWatch::checkQuiet()
+{
+    if (quietOver())
+        becomeQuiet();
+}
+
+// Nothing read before is a reading of the radio's now: the silence ends once each is read
+// again, whatever the requests heard back that still come.
+void RigReadingWatch::becomeQuiet()
+{
+    for (Watch& watch : m_watches)
+        watch.held = false;
+    becomeSilent(m_unreadWhy());
+}
+
+bool RigReadingWatch::quietOver() const { return m_quietFromMs >= 0 && m_nowMs() - m_quietFromMs >= QuietMs; }
 
 bool RigReadingWatch::watchedPastSpan() const
 {

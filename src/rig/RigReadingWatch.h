@@ -2,22 +2,26 @@
 
 // The watch over what the poll reads of the radio: which readings are current, whether the
 // radio is told silent, and whether the log holds a frequency of it. The poll feeds it the
-// readings each request asks for, what each reply read or only showed, and the end of each
-// poll; it hands the log only what the watch calls current.
+// readings each request asks for, what each reply read or only showed, every byte of the
+// radio's that comes back, and the end of each poll; it hands the log only what the watch
+// calls current.
 //
 // A reading is current from the reply that read it until it goes unread past the span: for
 // SilenceMs, over at least two polls that asked for it. One not read since the watch began
 // (a start, a test, another radio type) is unread from the first request that asked for
-// it, and past the span once a poll has gone unanswered: the log has nothing of the radio
-// to keep, and the operator hears at once that it does not answer. One the log uses that goes past the
-// span tells the radio silent, whatever other replies still come, and so does its port
-// failing at once, and a radio read before that leaves two requests in a row without a byte
-// back (gone quiet: the poll asks a request that got nothing again at once). The silence is told until every reading the log uses has been read
-// again: a reply that showed the radio answering without a value (one on its way to
-// confirming the form of its replies) keeps a radio that was not told silent answering, but
-// ends no silence, as the log has nothing of the radio yet. The frequency handed to the log
-// goes with the contacts stored while it is current and the radio answers; it is taken back
-// the moment either ends.
+// it, and past the span once a poll has gone unanswered.
+// The radio is told silent, decided here alone and by time:
+//   - when a request for a reading the log uses has got not a byte of the radio's back for
+//     QuietMs (the request heard back on the line is none), longer than a late radio takes;
+//   - when a reading the log uses goes past the span, whatever other bytes still come (a
+//     line that damages every answer);
+//   - when its port fails, at once.
+// The silence is told until every reading the log uses has been read again: a reply that
+// showed the radio answering without a value (one on its way to confirming the form of its
+// replies) keeps a radio that was not told silent answering, but ends no silence, as the
+// log has nothing of the radio yet. The frequency handed to the log goes with the contacts
+// stored while it is current and the radio answers; it is taken back the moment either
+// ends.
 
 #include <QString>
 #include <QtGlobal>
@@ -29,6 +33,10 @@ public:
     // is watched where the log uses neither reading).
     static constexpr unsigned Frequency = 1, Mode = 2, AnyAnswer = 4;
     static constexpr qint64 SilenceMs = 3000;
+    // Longer than any radio that answers takes to its first byte (2 s late at the most),
+    // and short enough that a radio gone is told within 3 s of the first request it leaves
+    // unanswered.
+    static constexpr qint64 QuietMs = 2500;
 
     // `watched` gives the readings the log uses now, which alone tell the radio silent;
     // `unreadWhy` the words that tell it so when one goes unread past the span.
@@ -46,8 +54,11 @@ public:
     void forget();
     // The poll stopped: as forget(), and no silence told (the caller ends one told).
     void stop();
-    // A request went out asking for these readings.
+    // A request went out asking for these readings: one that asks for a reading the log
+    // uses starts the quiet time, unless it runs already.
     void pollSent(unsigned asked);
+    // A byte of the radio's came back: the quiet time ends.
+    void heard() { m_quietFromMs = -1; }
     // A reply: `heard` shows the radio answering, `read` holds values (a subset of heard).
     void replied(unsigned heard, unsigned read);
     // The poll sent last is over: each reading it asked for and did not get counts a poll
@@ -59,17 +70,17 @@ public:
     // The port failed: silent at once, and nothing read so far is a reading of the radio's
     // once it opens again.
     void portFailed(const QString& why);
-    // Two requests in a row got not a byte back in their time (the second asked at once
-    // after the first): a radio whose readings were read has gone quiet and is told silent
-    // now, the span not waited out; one not read since the watch began is told as the span
-    // ends.
-    void wentQuiet();
-    // When a reading the log uses goes past the span if nothing is read meanwhile, for a
-    // look between the ticks of a slow poll; -1 for none (or the radio told silent).
+    // When a reading the log uses goes past the span, and when the quiet time ends, if
+    // nothing comes meanwhile, for a look between the ticks of a slow poll; -1 for none (or
+    // the radio told silent).
     qint64 spanEndsAtMs() const;
+    qint64 quietEndsAtMs() const;
     // The look: tells the radio silent if a reading the log uses has gone past the span,
-    // the poll open counted unread where its answer can no longer come.
+    // the poll open counted unread where its answer can no longer come, or the quiet time
+    // is over.
     void checkSpan(bool openPollUnanswered);
+    // Tells the radio silent if the quiet time is over.
+    void checkQuiet();
 
     // Whether a reading read since the watch began has not gone unread past the span; the
     // frequency only while the radio is not told silent.
@@ -100,8 +111,11 @@ private:
     bool anyWatched(Test test) const;
     bool pastSpan(int index, int unreadSinceCounted = 0) const;
     bool watchedPastSpan() const;
+    // Whether a request for a reading in use has had no byte back for QuietMs.
+    bool quietOver() const;
     void countUnread(unsigned readings);
     void becomeSilent(const QString& why);
+    void becomeQuiet();
 
     std::function<qint64()> m_nowMs;
     std::function<unsigned()> m_watched;
@@ -113,4 +127,5 @@ private:
     bool m_silent = false;
     QString m_silentWhy;
     bool m_frequencyHanded = false;
+    qint64 m_quietFromMs = -1; // the first request for a reading in use with no byte back since
 };

@@ -238,10 +238,11 @@ TEST_P(LineFaults, AHealedLineIsFollowedWithinTwoPolls)
     }
 }
 
-// A radio that does not answer from the start is told silent as the span ends, not at the
-// next tick of a slow poll: within 3.5 s at every rate, whether the poll hurries to learn the
-// radio's form (asked "IF;") or not ("FA;" and "MD;"), and never before the span.
-TEST_P(LineFaults, ARadioOffFromTheStartIsToldWithinTheSpan)
+// A radio that does not answer from the start is told silent once its first request has
+// gone the quiet time without a byte back, not at the next tick of a slow poll: within 3 s
+// at every rate, whether the poll hurries to learn the radio's form (asked "IF;") or not
+// ("FA;" and "MD;"), and never before.
+TEST_P(LineFaults, ARadioOffFromTheStartIsToldWithinTheQuietTime)
 {
     for (const bool information : {true, false}) {
         SCOPED_TRACE(information ? "IF" : "FA and MD");
@@ -253,70 +254,193 @@ TEST_P(LineFaults, ARadioOffFromTheStartIsToldWithinTheSpan)
         }
         runOnTheTimer(20000, [](qint64) { return QByteArray(); });
         ASSERT_FALSE(told.empty());
-        EXPECT_GE(told.front().first, RigReadingWatch::SilenceMs);
-        EXPECT_LE(told.front().first, RigReadingWatch::SilenceMs + 500);
+        EXPECT_GE(told.front().first, RigReadingWatch::QuietMs);
+        EXPECT_LE(told.front().first, 3000);
         EXPECT_EQ(told.size(), 1u);
     }
 }
 
-// A radio followed for a minute, then its line at 1200 and 4800 baud: the radio gone quiet
-// is told silent as the first request it leaves without a byte back, asked again at once, is
-// left unanswered too (two answers' time after it, within 3 s at every rate), never before,
-// and nothing is handed to the log from then on; an answer lost alone now and then, or every second answer lost (each
-// request then answered when asked again), tells nothing and the log goes on being handed
-// the radio's frequency.
-TEST_P(LineFaults, ARadioGoneQuietIsToldAtItsFirstUnansweredRequest)
+// The radios of the silence tests, each followed on 14.074 MHz in CW: a newer Kenwood asked
+// "IF;", a Kenwood asked "FA;MD;", and an Icom asked frequency and mode in turn on a CI-V
+// line, which carries every request back.
+struct SilenceRadio {
+    const char* name;
+    const char* rig;
+    RigRequests requests;
+    bool echo;
+    // The answer to the request last written.
+    QByteArray answer(const QByteArray& written) const
+    {
+        if (!echo)
+            return QByteArray(rig) == "Kenwood 2" ? Whole : QByteArray("FA00014074000;MD3;");
+        const bool frequency = written.size() >= 2 && quint8(written[written.size() - 2]) == 0x03;
+        return QByteArray::fromHex(frequency ? "FEFEE0640300400714" "00FD" : "FEFEE064040301FD");
+    }
+};
+
+const SilenceRadio SilenceRadios[] = {
+    {"IF", "Kenwood 2", {QStringLiteral("IF;"), {}}, false},
+    {"FA and MD", "Kenwood", {QStringLiteral("FA;"), QStringLiteral("MD;")}, false},
+    {"Icom with its echo", "Icom", {QStringLiteral("FE FE 64 E0 03 FD"), QStringLiteral("FE FE 64 E0 04 FD")}, true},
+};
+
+// A radio followed for a minute, then for two minutes its line at 1200 and 4800 baud, for
+// each radio: gone quiet, it is told silent once the first request it leaves without a byte
+// back has gone the quiet time (asked again meanwhile), within 3 s at every rate, never
+// before, and nothing is handed to the log from then on. A radio that answers up to 2 s
+// late, loses one answer in ten or in five at random, two in a row, or every second, is
+// never told silent, the log is handed its frequency to the end, and the poll never asks
+// over an answer it has not lost.
+TEST_P(LineFaults, ARadioIsToldSilentOnlyWhenGone)
 {
     const qint64 fromMs = 60000;
-    const struct {
+    const qint64 untilMs = fromMs + 120000;
+    struct Line {
         const char* name;
         std::function<bool(int request)> lost; // the requests since the minute, counted from 0
+        qint64 lateMs;
         bool quiet;
-    } lines[] = {
-        {"gone quiet", [](int) { return true; }, true},
-        {"an answer lost in ten", [](int n) { return n % 10 == 0; }, false},
-        {"every second answer lost", [](int n) { return n % 2 == 0; }, false},
     };
-    for (const int baud : {1200, 4800}) {
-        for (const auto& line : lines) {
-            SCOPED_TRACE(testing::Message() << baud << " baud, " << line.name);
+    std::mt19937 random{7};
+    const auto lostAtRandom = [&random](int percent) {
+        return [&random, percent](int) { return int(random() % 100) < percent; };
+    };
+    const Line lines[] = {
+        {"gone quiet", [](int) { return true; }, 0, true},
+        {"answers 0.5 s late", [](int) { return false; }, 500, false},
+        {"answers 1 s late", [](int) { return false; }, 1000, false},
+        {"answers 2 s late", [](int) { return false; }, 2000, false},
+        {"one answer in ten lost at random", lostAtRandom(10), 0, false},
+        {"one answer in five lost at random", lostAtRandom(20), 0, false},
+        {"two answers in a row lost in ten", [](int n) { return n % 10 < 2; }, 0, false},
+        {"every second answer lost", [](int n) { return n % 2 == 0; }, 0, false},
+    };
+    for (const SilenceRadio& radio : SilenceRadios) {
+        for (const int baud : {1200, 4800}) {
+            for (const Line& line : lines) {
+                SCOPED_TRACE(testing::Message() << radio.name << ", " << baud << " baud, " << line.name);
+                start();
+                if (radio.echo || QByteArray(radio.rig) != "Kenwood 2") {
+                    startOver(radio.rig, radio.requests);
+                    clockMs = 0;
+                    poller.beginPolling();
+                }
+                lineEchoes = radio.echo;
+                lateMs = [&](qint64 sentMs) { return sentMs >= fromMs ? line.lateMs : 0; };
+                std::vector<qint64> handedAt;
+                poller.bandFreqConversion = [&](float) { handedAt.push_back(clockMs); };
+                int request = 0;
+                qint64 firstLostMs = -1;
+                runOnTheTimer(
+                    untilMs,
+                    [&](qint64 sentMs) {
+                        if (sentMs < fromMs || !line.lost(request++))
+                            return radio.answer(port.written);
+                        if (firstLostMs < 0)
+                            firstLostMs = sentMs;
+                        return QByteArray();
+                    },
+                    baud);
+                const auto toldSilent = std::find_if(told.begin(), told.end(), [](const auto& t) { return t.second; });
+                ASSERT_FALSE(handedAt.empty());
+                if (line.quiet) {
+                    ASSERT_GE(firstLostMs, fromMs);
+                    ASSERT_NE(toldSilent, told.end()) << "never told silent";
+                    EXPECT_GE(toldSilent->first, firstLostMs + RigReadingWatch::QuietMs);
+                    EXPECT_LE(toldSilent->first, firstLostMs + 3000)
+                        << "told " << toldSilent->first - firstLostMs << " ms after the first unanswered request";
+                    EXPECT_TRUE(silentThroughout(toldSilent->first, untilMs)) << toldText();
+                    EXPECT_LE(handedAt.back(), firstLostMs + answerMs(baud)) << "handed after the radio went quiet";
+                    EXPECT_GT(takenBack, 0);
+                } else {
+                    EXPECT_EQ(toldSilent, told.end()) << toldText();
+                    // The frequency at every poll or two, the answers' lateness and a lost
+                    // answer asked again besides.
+                    const qint64 longest = 4 * GetParam() + 2 * line.lateMs + 2 * poller.answerTimeMs(18) + 500;
+                    EXPECT_GE(handedAt.back(), untilMs - longest);
+                    qint64 gap = 0;
+                    for (size_t i = 1; i < handedAt.size(); ++i)
+                        gap = std::max(gap, handedAt[i] - handedAt[i - 1]);
+                    EXPECT_LE(gap, std::max<qint64>(longest, RigReadingWatch::SilenceMs));
+                }
+                if (line.lateMs == 0) {
+                    EXPECT_EQ(askedOverAnswers, 0);
+                }
+                askedOverAnswers = 0;
+                lateMs = nullptr;
+                lineEchoes = false;
+            }
+        }
+    }
+}
+
+// An Icom whose mode request is never answered, on its CI-V line that carries every request
+// back: where the log takes no mode from the radio ("Mode by" Frequency or Don't Use) the
+// radio is never told silent and the log is handed the frequency to the end; where it takes
+// the mode from the radio, the mode gone unread tells the radio silent within the span.
+TEST_P(LineFaults, AnUnansweredRequestForAReadingTheLogDoesNotUseTellsNothing)
+{
+    const SilenceRadio& icom = SilenceRadios[2];
+    for (const ModeSource source : {ModeSource::Frequency, ModeSource::DontUse, ModeSource::Rig}) {
+        for (const int baud : {1200, 4800}) {
+            SCOPED_TRACE(testing::Message() << "mode by " << int(source) << ", " << baud << " baud");
             start();
+            startOver(icom.rig, icom.requests);
+            clockMs = 0;
+            poller.beginPolling();
+            poller.modeSource = source;
+            lineEchoes = true;
             std::vector<qint64> handedAt;
             poller.bandFreqConversion = [&](float) { handedAt.push_back(clockMs); };
-            int request = 0;
-            qint64 firstLostMs = -1;
-            runOnTheTimer(
-                fromMs + 120000,
-                [&](qint64 sentMs) {
-                    if (sentMs < fromMs || !line.lost(request++))
-                        return Whole;
-                    if (firstLostMs < 0)
-                        firstLostMs = sentMs;
-                    return QByteArray();
-                },
-                baud);
-            ASSERT_GE(firstLostMs, fromMs);
-            const auto toldSilent = std::find_if(told.begin(), told.end(), [](const auto& t) { return t.second; });
-            if (line.quiet) {
-                ASSERT_NE(toldSilent, told.end()) << "never told silent";
-                EXPECT_GT(toldSilent->first, firstLostMs + poller.answerTimeMs(3));
-                EXPECT_LE(toldSilent->first, firstLostMs + std::min<qint64>(2 * poller.answerTimeMs(3) + GetParam(), 3000))
-                    << "told " << toldSilent->first - firstLostMs << " ms after the first unanswered request";
-                EXPECT_TRUE(silentThroughout(toldSilent->first, fromMs + 120000)) << toldText();
-                EXPECT_LE(handedAt.back(), firstLostMs + answerMs(baud)) << "handed after the radio went quiet";
-                EXPECT_GT(takenBack, 0);
+            runOnTheTimer(120000, [&](qint64) {
+                const QByteArray answer = icom.answer(port.written);
+                return answer.size() > 8 ? answer : QByteArray(); // the frequency alone
+            }, baud);
+            lineEchoes = false;
+            const bool modeUsed = source == ModeSource::Rig;
+            EXPECT_EQ(told.empty(), !modeUsed) << toldText();
+            if (!modeUsed) {
+                ASSERT_FALSE(handedAt.empty());
+                EXPECT_GE(handedAt.back(), 120000 - 4 * GetParam() - 2000);
             } else {
-                EXPECT_EQ(toldSilent, told.end()) << toldText();
-                // A request that got nothing back is asked again at once: the log is handed the
-                // frequency a poll and that request's time after the last, not two polls.
-                const qint64 longest = 2 * GetParam() + poller.answerTimeMs(3) + 2 * answerMs(baud);
-                ASSERT_GE(handedAt.back(), fromMs + 120000 - 2 * longest);
-                for (size_t i = 1; i < handedAt.size(); ++i)
-                    ASSERT_LE(handedAt[i] - handedAt[i - 1], longest) << "handed at " << handedAt[i];
+                ASSERT_FALSE(told.empty());
+                EXPECT_LE(told.front().first, RigReadingWatch::SilenceMs + 4 * GetParam() + 2000);
             }
-            EXPECT_EQ(askedOverAnswers, 0);
-            askedOverAnswers = 0;
+            poller.modeSource = ModeSource::Rig;
         }
+    }
+}
+
+// One answer a second late at the fastest rate, the radio's answers at once before and
+// after it: the poll waits for the answer to the request it asked again as well, and never
+// asks over an answer once the late one has come.
+TEST_P(LineFaults, OneLateAnswerLeavesThePollNoAnswerBehind)
+{
+    for (const int baud : {1200, 4800}) {
+        SCOPED_TRACE(testing::Message() << baud << " baud");
+        start();
+        const qint64 lateFromMs = 30000;
+        qint64 lateSentMs = -1;
+        lateMs = [&](qint64 sentMs) {
+            if (sentMs < lateFromMs || lateSentMs >= 0)
+                return qint64(0);
+            lateSentMs = sentMs;
+            return qint64(1000);
+        };
+        int overWhenCome = -1;
+        std::vector<qint64> handedAt;
+        poller.bandFreqConversion = [&](float) { handedAt.push_back(clockMs); };
+        runOnTheTimer(90000, [&](qint64 sentMs) {
+            if (lateSentMs >= 0 && overWhenCome < 0 && sentMs > lateSentMs + 1000 + answerMs(baud))
+                overWhenCome = askedOverAnswers;
+            return Whole;
+        }, baud);
+        lateMs = nullptr;
+        ASSERT_GE(overWhenCome, 0);
+        EXPECT_EQ(askedOverAnswers, overWhenCome) << "asked over an answer after the late one";
+        EXPECT_TRUE(told.empty()) << toldText();
+        EXPECT_GE(handedAt.back(), 90000 - 4 * GetParam() - 1000);
+        askedOverAnswers = 0;
     }
 }
 

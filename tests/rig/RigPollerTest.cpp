@@ -830,7 +830,8 @@ TEST_F(RigPolling, AReadingIsHandedOverUntilItGoesUnreadPastTheSpan)
     }
     ASSERT_FALSE(handedAt.empty());
     EXPECT_TRUE(std::all_of(frequencies.begin(), frequencies.end(), [](float f) { return f == 14.074f; }));
-    EXPECT_GE(handedAt.size(), 28u) << "every reply within the span";
+    EXPECT_GE(handedAt.size(), 27u) << "every reply within the span";
+    EXPECT_GE(handedAt.back() - readMs, 3000 - 200) << "handed until the span";
     EXPECT_LT(handedAt.back() - readMs, 3000 + 200);
     EXPECT_EQ(takenBack, 1);
     EXPECT_EQ(silences, std::vector<QString>{"No Response from the radio on COM1"});

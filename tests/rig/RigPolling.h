@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 #include <algorithm>
+#include <deque>
 #include <functional>
 #include <vector>
 
@@ -73,30 +74,54 @@ protected:
     // Runs the poll on its own timer until `untilMs` of the poll's clock: each tick comes at
     // the timer's interval as it then stands (the fastest while the poll hurries), the look
     // at the span's end when its timer is due (which may ask again a request left without
-    // an answer), and each request is answered, by what `answer` gives for the time it was sent (nothing while
-    // the radio is off), once the request and the answer have crossed a line of that speed
-    // (8N2) and the radio has taken its 30 ms; the answer is read as it arrives. A request
-    // the poll sends as an answer arrives starts its timer anew.
+    // an answer), and each request is answered, by what `answer` gives for the time it was
+    // sent (nothing while the radio is off), once the request has crossed a line of that
+    // speed (8N2) and the radio has taken its 30 ms and whatever `lateMs` adds for that
+    // request: its first byte then, each byte after it as the line carries it, behind any
+    // answer still going out. With `lineEchoes` the line carries each request back as it
+    // crosses, behind an answer already going out. What arrives is read as it arrives. A
+    // request the poll sends as bytes arrive starts its timer anew.
     void runOnTheTimer(qint64 untilMs, const std::function<QByteArray(qint64 sentMs)>& answer, int baud = 4800)
     {
         const qint64 characterUs = 11 * 1000000 / baud;
         poller.setLine({baud, 'N', 8, 2});
         poller.tmrGetData.start(); // never runs: the ticks are this loop's
         qint64 nextTickMs = clockMs;
-        QByteArray coming;
-        qint64 comesAtMs = -1;
+        struct Piece {
+            QByteArray bytes;
+            qint64 atMs;
+            bool answer; // not a request heard back
+        };
+        std::deque<Piece> coming;
+        qint64 lineFreeMs = 0; // when the line from the radio is free
         const auto asked = [&](qsizetype before) {
-            if (port.written.size() == before)
+            const qsizetype requestBytes = port.written.size() - before;
+            if (requestBytes == 0)
                 return false;
-            if (comesAtMs >= 0)
+            if (std::any_of(coming.begin(), coming.end(), [](const Piece& p) { return p.answer; }))
                 ++askedOverAnswers;
-            coming = answer(clockMs);
-            comesAtMs = coming.isEmpty() ? -1 : clockMs + ((port.written.size() - before + coming.size()) * characterUs) / 1000 + 30;
+            const qint64 crossedMs = clockMs + requestBytes * characterUs / 1000;
+            if (lineEchoes) {
+                const qint64 fromMs = std::max(lineFreeMs, clockMs);
+                for (qsizetype i = 0; i < requestBytes; ++i)
+                    coming.push_back({port.written.mid(before + i, 1), fromMs + (i + 1) * characterUs / 1000, false});
+                lineFreeMs = coming.back().atMs;
+            }
+            const QByteArray reply = answer(clockMs);
+            if (!reply.isEmpty()) {
+                const qint64 firstMs =
+                    std::max(lineFreeMs, crossedMs + 30 + (lateMs ? lateMs(clockMs) : 0)) + characterUs / 1000;
+                for (qsizetype i = 0; i < reply.size(); ++i)
+                    coming.push_back({reply.mid(i, 1), firstMs + i * characterUs / 1000, true});
+                lineFreeMs = coming.back().atMs;
+            }
+            std::stable_sort(coming.begin(), coming.end(), [](const Piece& a, const Piece& b) { return a.atMs < b.atMs; });
             return true;
         };
         while (nextTickMs < untilMs) {
             if (!port.isOpen())
-                comesAtMs = -1; // a port that failed loses the answer on its way
+                coming.clear(); // a port that failed loses the answers on their way
+            const qint64 comesAtMs = coming.empty() ? -1 : coming.front().atMs;
             // The look at the span's end between two ticks, as its timer would fire it.
             const qint64 checkAtMs = poller.spanCheckAtMs();
             if (checkAtMs >= 0 && checkAtMs <= nextTickMs && (comesAtMs < 0 || checkAtMs < comesAtMs)) {
@@ -110,8 +135,10 @@ protected:
             }
             if (comesAtMs >= 0 && comesAtMs <= nextTickMs) {
                 clockMs = std::max(clockMs, comesAtMs);
-                comesAtMs = -1;
-                port.received += coming;
+                while (!coming.empty() && coming.front().atMs <= clockMs) {
+                    port.received += coming.front().bytes;
+                    coming.pop_front();
+                }
                 const int interval = poller.tmrGetData.interval();
                 const qsizetype before = port.written.size();
                 port.onReadyRead();
@@ -141,4 +168,7 @@ protected:
     int reopenings = 0;
     int takenBack = 0; // frequencies taken back from the log
     int askedOverAnswers = 0; // requests sent while an answer was still on its way
+    // How late the radio answers the request sent then, past its 30 ms; none for none.
+    std::function<qint64(qint64 sentMs)> lateMs;
+    bool lineEchoes = false;
 };

@@ -171,24 +171,33 @@ TEST_F(ReadingWatch, TheFrequencyIsTakenBackAsTheRadioIsToldSilent)
     EXPECT_EQ(takenBack, 1) << "once";
 }
 
-// A reading never read since the watch began is unread from the first request that asked for
-// it, and past the span once a poll went unanswered: at a slow rate the radio is told silent
-// as the span ends, at a look between the ticks, where the poll open counts once its answer
-// can no longer come. A new test (forget) keeps a silence told until values are read.
-TEST_F(ReadingWatch, ARadioThatNeverAnswersIsToldAsTheSpanEnds)
+// A request for a reading the log uses that gets not a byte back for the quiet time tells
+// the radio silent at a look; a byte heard or a reply ends the quiet time, and a request for
+// a reading the log does not use starts none. A new test (forget) keeps a silence told until
+// values are read. A radio whose bytes come but whose reading goes unread is told as the
+// span ends over two polls, at a look where the poll open counts once its answer can no
+// longer come.
+TEST_F(ReadingWatch, ARadioIsToldSilentWhenNoByteComesBackForTheQuietTime)
 {
     watched = W::Frequency;
+    watch.pollSent(W::Mode);
+    EXPECT_EQ(watch.quietEndsAtMs(), -1) << "a request for a reading not in use";
+    watch.pollEnded();
+    nowMs = 1000;
     watch.pollSent(W::Frequency);
-    EXPECT_EQ(watch.spanEndsAtMs(), 3000);
-    nowMs = 2999;
-    watch.checkSpan(true);
-    EXPECT_TRUE(told.empty()) << "before the span";
-    nowMs = 3000;
+    EXPECT_EQ(watch.quietEndsAtMs(), 1000 + W::QuietMs);
+    nowMs += W::QuietMs - 1;
     watch.checkSpan(false);
-    EXPECT_TRUE(told.empty()) << "its answer may still come";
-    watch.checkSpan(true);
-    EXPECT_EQ(told, std::vector<QString>{"silent"});
-    EXPECT_EQ(watch.spanEndsAtMs(), -1) << "told";
+    EXPECT_TRUE(told.empty()) << "before the quiet time is over";
+    watch.heard();
+    EXPECT_EQ(watch.quietEndsAtMs(), -1) << "a byte came back";
+    watch.pollEnded();
+    watch.pollSent(W::Frequency);
+    const qint64 askedMs = nowMs;
+    nowMs += W::QuietMs;
+    watch.checkSpan(false);
+    EXPECT_EQ(told, std::vector<QString>{"silent"}) << "told " << nowMs - askedMs << " ms after the request";
+    EXPECT_EQ(watch.quietEndsAtMs(), -1) << "told";
 
     watch.forget(); // a new test
     EXPECT_TRUE(watch.silent()) << "told until values are read";
@@ -198,17 +207,19 @@ TEST_F(ReadingWatch, ARadioThatNeverAnswersIsToldAsTheSpanEnds)
     watch.replied(W::Frequency, W::Frequency);
     EXPECT_FALSE(watch.silent());
 
-    // Once read, two polls unread are wanted, as ever.
+    // Once read, two polls unread are wanted, as ever, their bytes coming damaged.
     const qint64 readMs = nowMs;
     EXPECT_EQ(watch.spanEndsAtMs(), readMs + 3000);
     nowMs += 10000;
     watch.pollEnded();
     watch.pollSent(W::Frequency);
+    watch.heard();
     watch.checkSpan(true);
     EXPECT_FALSE(watch.silent()) << "one poll unread";
     watch.pollEnded();
     nowMs += 10000;
     watch.pollSent(W::Frequency);
+    watch.heard();
     watch.checkSpan(false);
     EXPECT_FALSE(watch.silent()) << "the second's answer may still come";
     watch.checkSpan(true);
