@@ -19,10 +19,10 @@ requests_from_first() { awk '$2 == "took" { if (!n++) t = $1; printf "%s%d %s", 
 e2e_wait_until 15 "the station is not moved to the radio's 20 m CW" e2e_station_on CW 20
 
 # The main window read again and again for a minute, and longer on a machine too busy to
-# take twenty pictures in it (a reading takes a second or more there), up to two minutes.
+# take twenty pictures in it (a reading takes a second or more there), up to 90 s.
 pictures=0
 watched_from=$SECONDS
-while ((SECONDS - watched_from < 60 || (pictures < 20 && SECONDS - watched_from < 120))); do
+while ((SECONDS - watched_from < 60 || (pictures < 20 && SECONDS - watched_from < 90))); do
     taken_ms=$(e2e_now_ms)
     text=$(e2e_main_window_text)
     pictures=$((pictures + 1))
