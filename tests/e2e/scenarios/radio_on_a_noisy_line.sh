@@ -5,12 +5,13 @@
 # 20 m in CW, as the radio holds, whether Enter comes at once after a damaged answer
 # reached the program or in a quiet gap between bursts, and the program runs on. A
 # contact carries the radio's 14.074 whenever a whole frequency answer went to the program
-# within 1.5 s before its Enter: well inside the span of 3 s after which a frequency
-# unread is taken back. A burst cuts answers that each hold the poll for an answer's
-# whole time (0.44 s here), so the longest of the seeded bursts leaves the frequency
-# unread for about 2.3 s, and on a busy machine longer: a contact entered that far into a
-# burst may go without a frequency, and is not counted; the scenario keys contacts until
-# nineteen were entered within 1.5 s of a whole answer.
+# within 1.5 s before its Enter, well inside the span of 3 s after which a frequency
+# unread is taken back, however long a burst has damaged the mode's answers meanwhile: a
+# radio whose answers come damaged is no silent radio. A burst cuts answers that each hold
+# the poll for an answer's whole time (0.44 s here), so the longest of the seeded bursts
+# leaves the frequency unread for about 2.3 s, and on a busy machine longer: a contact
+# entered that far into a burst may go without a frequency, and is not counted; the
+# scenario keys contacts until nineteen were entered within 1.5 s of a whole answer.
 # The rig window shows what the radio sent.
 # A Kenwood on COM1 at 4800 8N2, asked "FA;" and "MD;" every 100 ms; frequency and mode
 # from the radio. The radio's log stamps each line with its time and notes every piece of
@@ -19,11 +20,11 @@ e2e_start_with_fake_radio Kenwood "FA;" "MD;" --rf 11 --stamp --log-sent
 
 polls() { grep -c ' took FA' "$E2E_RADIO_LOG" 2>/dev/null || true; }
 damaged() { grep -c ' damaged' "$E2E_RADIO_LOG" 2>/dev/null || true; }
-# The times the radio's whole frequency answers ("FA00014074000;") had gone out, one a
-# line: the pieces it sent joined, each byte with the time of its piece.
+# The times the radio's whole answers $1 ("FA00014074000;" unless given) had gone out, one
+# a line: the pieces it sent joined, each byte with the time of its piece.
 whole_answers_at()
 {
-    awk '$2 == "sent" {
+    awk -v answer="${1:-FA00014074000;}" '$2 == "sent" {
             piece = $3
             gsub(/%3B/, ";", piece)
             gsub(/%[0-9A-F][0-9A-F]/, "?", piece)
@@ -34,8 +35,8 @@ whole_answers_at()
         }
         END {
             from = 1
-            while ((k = index(substr(sent, from), "FA00014074000;")) > 0) {
-                end = from + k - 1 + 13
+            while ((k = index(substr(sent, from), answer)) > 0) {
+                end = from + k - 1 + length(answer) - 1
                 print at[end]
                 from = end + 1
             }
@@ -69,15 +70,22 @@ logged=$(grep -c '^"K5' "$E2E_WORK/log.txt")
 [ "$logged" -eq ${#entered[@]} ] || e2e_fail "$logged contacts logged, not ${#entered[@]}"
 wrong=$(grep '^"K5' "$E2E_WORK/log.txt" | grep -v ',"CW","20",' || true)
 [ -z "$wrong" ] || e2e_fail "$(grep -c . <<<"$wrong") contacts logged other than the radio's 20 m CW: $wrong"
-# Each contact against the newest whole frequency answer before its Enter.
+# Each contact against the newest whole frequency answer before its Enter (and, for the
+# record, the newest whole mode answer).
+first_request=$(awk '$2 == "took" { print $1; exit }' "$E2E_RADIO_LOG")
 whole_answers_at >"$E2E_TMP/whole-answers"
+whole_answers_at "MD3;" >"$E2E_TMP/whole-mode-answers"
+newest_before() { awk -v t="$1" '$1 <= t { w = $1 } END { printf "%.0f\n", w }' "$2"; }
 for contact in "${entered[@]}"; do
     read -r call at <<<"$contact"
-    newest=$(awk -v t="$at" '$1 <= t { w = $1 } END { printf "%.0f\n", w }' "$E2E_TMP/whole-answers")
+    newest=$(newest_before "$at" "$E2E_TMP/whole-answers")
+    newest_mode=$(newest_before "$at" "$E2E_TMP/whole-mode-answers")
     record=$(grep "^\"$call\"," "$E2E_WORK/log.txt" | tr -d '\r')
     if ((at - newest <= 1500)); then
         [[ "$record" == *',"14.074"' ]] \
-            || e2e_fail "$call was entered $((at - newest)) ms after a whole frequency answer went out, but is logged as $record"
+            || e2e_fail "$call was entered $((at - newest)) ms after a whole frequency answer went out" \
+                "($((at - newest_mode)) ms after a whole mode answer, $((at - first_request)) ms after the first" \
+                "request), but is logged as $record"
     elif [[ "$record" != *',"14.074"' ]]; then
         [[ "$record" == *',""' ]] || e2e_fail "$call is logged other than at the radio's 14.074 or without a frequency: $record"
         e2e_log "$call was entered $((at - newest)) ms into a burst, and is logged without a frequency"
