@@ -30,25 +30,30 @@ constexpr qsizetype VfoAt = 30;
 // radio's reply that lost a byte in the long run of digits before the mode has an older
 // radio's length and fields of the same kinds (read as the radio's, it gives the VFO digit
 // for the mode), and an older radio's with a digit added there looks like a newer radio's.
-// A few replies damaged alike cannot be told from the radio's own; a dozen alike,
-// outnumbering every other form among the last replies three to one, can be told from RF,
-// which damages answers now and then and in bursts of a few. So a form is confirmed once
-// ConfirmingReplies of the last RecentReplies information replies agree, and nothing is
-// read before. Two replies agree when their fields after the frequency are of the same kinds
-// place by place (a digit, a blank, a sign) and they hold the same digits at the mode and
-// the VFO: the radio's other values (its frequency, its RIT offset, its memory channel)
-// change between polls while their kinds do not, and the mode and the VFO hold still but
-// for the operator's hand, whose change only delays the confirmation by a dozen replies.
-// Damage in the first replies only delays it too: a burst of up to eleven answers damaged
-// alike at the start, or a run of them inside the first dozen, is outnumbered once the
-// radio's own whole replies have come a dozen times.
-// A line that garbles every answer at random places (a digit added, a byte lost, two added,
-// three lost) gets a dozen agreeing among sixteen by a rare chance: about one garbled reply
-// in eight keeps the kinds (a byte added or lost in a run of digits), fewer of them the mode
-// and VFO digits too. Over 100 million such answers each (tools/if_scan), a newer radio of
-// 38 characters and an older one of 37 had a form confirmed once, both times from a digit
-// added inside the frequency, which slides every field after it alike; on the kinds alone
-// that came about forty times.
+// Two replies agree when their fields after the frequency are of the same kinds place by
+// place (a digit, a blank, a sign) and they hold the same digits at the mode and the VFO:
+// the radio's other values (its frequency, its RIT offset, its memory channel) change
+// between polls while their kinds do not, and the mode and the VFO hold still but for the
+// operator's hand.
+// A form is confirmed, and nothing is read before, once its replies agree
+//   - a dozen (ConfirmingReplies) of the last sixteen (RecentReplies) information replies,
+//     which RF damaging answers now and then and in bursts of a few cannot make, and
+//   - from the first of them, at least three times (Outnumbering) as many as the other
+//     information replies of their length, read or not, and a dozen more.
+// Damage changes a reply's length and the radio's own replies keep theirs, so the second
+// holds the radio's own replies back only where its own line damaged them into another
+// form of their length, while a line that does one harm to every answer, whose most
+// frequent damaged reply is about a third of its length's (a byte lost anywhere in the
+// digits before the mode), gets the first by chance now and then but the second only from
+// its start. A burst of up to eleven answers damaged alike at the start, or a run of them
+// inside the first dozen, is outnumbered once the radio's own whole replies have come a
+// dozen times; a mode or VFO changed by the operator begins a new kind of reply, confirmed
+// a dozen replies after the change.
+// A line that damages every answer at random places, one harm or the four of
+// FakeRadio::garbled, got no form confirmed in 5,000 starts of 20,000 answers each for a
+// radio of 38 or 37 characters, VFO A or B, and at most 4 for the shorter ones, each time
+// from its first dozen or so answers harmed alike by chance (tools/if_scan; the README gives
+// the odds by harm and by the radio's length).
 // What remains: damage alike that outnumbers the radio's own answers over its first dozen
 // or so (a line that damages every answer alike but the first few) is taken as the radio's
 // form until the radio is learnt anew.
@@ -59,6 +64,11 @@ static_assert(ConfirmingReplies == Outnumbering * (RecentReplies - ConfirmingRep
 // The lengths heard since the learning began that are remembered, each new one a reason to
 // hurry the poll (RigPollPace): a few more than the lengths a garbling line makes.
 constexpr qsizetype MostLengthsHeard = 16;
+// The kinds of agreeing replies kept since the learning began: a few dozen, more than a
+// garbling line makes of one length but for the rarest.
+constexpr qsizetype MostAgreeing = 48;
+// Replies counted by their own length up to this one; longer ones are counted as one.
+constexpr qsizetype LongestCounted = 64;
 
 // The kind of a field's character: a digit, a blank or a sign; 0 for a byte no field holds.
 char kindOf(char c)
@@ -114,6 +124,30 @@ bool sameForm(const QByteArray& a, const QByteArray& b)
            && hasDigitAt(a, VfoAt) == hasDigitAt(b, VfoAt);
 }
 
+// Counts an information reply of that length, read or not, while the form is unconfirmed.
+void countLength(InformationForm& form, qsizetype length)
+{
+    if (form.ofLength.isEmpty())
+        form.ofLength.fill(0, LongestCounted + 1);
+    ++form.ofLength[std::min(length, LongestCounted)];
+}
+
+// The kind of agreeing replies of `alike`, added (the fewest dropped if there are too many)
+// with its first reply, the one just counted by its length.
+InformationForm::Agreeing& agreeingOf(InformationForm& form, const QByteArray& alike, int ofItsLength)
+{
+    for (InformationForm::Agreeing& kind : form.agreeing)
+        if (kind.alike == alike)
+            return kind;
+    if (form.agreeing.size() >= MostAgreeing) {
+        form.agreeing.erase(std::min_element(form.agreeing.begin(), form.agreeing.end(),
+                                             [](const auto& a, const auto& b) { return a.count < b.count; }));
+        form.agreeingDropped = true;
+    }
+    form.agreeing.push_back({alike, 0, form.agreeingDropped ? 0 : ofItsLength - 1});
+    return form.agreeing.last();
+}
+
 // Takes a reply's form into what is known of the radio's (the rule is above RecentReplies).
 // Once the form is confirmed a reply of it is read, and a reply of another form was
 // damaged and sets nothing, however long the run of them: what a line damages alike every
@@ -127,7 +161,7 @@ InformationReply takeForm(InformationForm& form, const QByteArray& fields, const
 {
     if (form.confirmed)
         return sameForm(form.fields, fields) ? InformationReply::Read : InformationReply::None;
-    form.alikeInARow = !form.recent.isEmpty() && form.recent.last() == alike ? form.alikeInARow + 1 : 1;
+    const int inARow = !form.recent.isEmpty() && form.recent.last() == alike ? form.alikeInARow + 1 : 1;
     if (form.lengthsHeard.size() < MostLengthsHeard && !form.lengthsHeard.contains(fields.size())) {
         form.lengthsHeard.push_back(fields.size());
         newLength = true;
@@ -135,22 +169,29 @@ InformationReply takeForm(InformationForm& form, const QByteArray& fields, const
     form.recent.push_back(alike);
     if (form.recent.size() > RecentReplies)
         form.recent.removeFirst();
-    const qsizetype count = std::count(form.recent.begin(), form.recent.end(), alike);
-    if (count >= ConfirmingReplies) {
+    const qsizetype recent = std::count(form.recent.begin(), form.recent.end(), alike);
+    const qsizetype length = std::min(FieldsAt + fields.size() + 1, LongestCounted);
+    countLength(form, length);
+    InformationForm::Agreeing& kind = agreeingOf(form, alike, form.ofLength[length]);
+    ++kind.count;
+    const int othersOfItsLength = form.ofLength[length] - kind.ofItsLengthBefore - kind.count;
+    // A kind its length's other replies outnumber three to one confirms nothing soon: each of
+    // its replies begins its run anew (a run of three hurries the poll).
+    const bool outnumbered = kind.count < Outnumbering * othersOfItsLength;
+    form.alikeInARow = outnumbered ? 1 : inARow;
+    if (recent >= ConfirmingReplies && kind.count >= Outnumbering * othersOfItsLength + ConfirmingReplies) {
+        form = {};
         form.fields = fields;
         form.confirmed = true;
-        form.recent.clear();
-        form.alikeInARow = 0;
-        form.lengthsHeard.clear();
         return InformationReply::Read;
     }
     // On its way to confirming its form while that form already outnumbers the others as a
-    // confirmed one must and lacks only the count: the radio answering, though nothing is
-    // read yet (on a slow line a dozen replies take longer than the span after which a
-    // radio is told silent). A reply that confirms nothing (the replies disagreeing) is no
-    // sign of the radio answering.
-    const qsizetype others = form.recent.size() - count;
-    return count >= Outnumbering * others ? InformationReply::Confirming : InformationReply::Stray;
+    // confirmed one must, among the last replies and among those of its length, and lacks
+    // only the count: the radio answering, though nothing is read yet (on a slow line a
+    // dozen replies take longer than the span after which a radio is told silent). A reply
+    // that confirms nothing (the replies disagreeing) is no sign of the radio answering.
+    const qsizetype others = form.recent.size() - recent;
+    return recent >= Outnumbering * others && !outnumbered ? InformationReply::Confirming : InformationReply::Stray;
 }
 
 // A reply in its own form: the marker at its start, then exactly `field` characters, then
@@ -190,9 +231,13 @@ InformationReply readKenwoodIfReply(const QByteArray& reply, RigReport& report, 
     const QByteArray r = withoutLeadingBlanks(reply);
     const auto fields = informationFields(r);
     if (!fields) {
-        // An information reply the line damaged past any form: the answer came, unread.
-        if (r.startsWith("IF") && r.size() > 3)
+        // An information reply the line damaged past any form: the answer came, unread, and
+        // counts among the replies of its length.
+        if (r.startsWith("IF") && r.size() > 3) {
             report.answerDamaged = true;
+            if (!report.informationForm.confirmed)
+                countLength(report.informationForm, r.size());
+        }
         return InformationReply::None;
     }
     InformationForm& form = report.informationForm;

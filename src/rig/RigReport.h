@@ -17,11 +17,25 @@ struct InformationForm {
     // While the form is unconfirmed: what each of the last information replies has alike
     // with those that agree with it (its kinds, and its mode and VFO digits), the newest
     // last (what confirms a form), how many of the last ones in a row agree (replies that
-    // begin to agree), and the lengths heard since the learning began, a few at the most (a
+    // begin to agree; one alone while the other replies of their length outnumber their
+    // kind three to one), and the lengths heard since the learning began, a few at the most (a
     // length new to the line may be the radio's own reply, whole at last).
     QList<QByteArray> recent;
     int alikeInARow = 0;
     QList<qsizetype> lengthsHeard;
+    // Since the learning began: how many information replies came of each length, read or
+    // not (the index is the length, the longest counted as one), and each kind of agreeing
+    // replies with how many came and how many of its length came before its first, a few
+    // dozen at the most (the fewest dropped for a new one; once one was, a new one is judged
+    // from the learning's start).
+    struct Agreeing {
+        QByteArray alike;
+        int count = 0;
+        int ofItsLengthBefore = 0;
+    };
+    QList<int> ofLength;
+    QList<Agreeing> agreeing;
+    bool agreeingDropped = false;
 };
 
 // The readings a poll asks the radio for, or those its replies gave: the frequency, the
@@ -43,10 +57,10 @@ struct RigReport {
     // they gave no value for but showed the radio answering: a reply on its way to
     // confirming the form of the information reply. `alikeInARow`: while that form is
     // unconfirmed, the information replies alike in a row up to the last one decoded (0
-    // where none was), and whether one of them was of a length not heard since the learning
-    // began. `answerDamaged`: an information reply came that could not be read,
-    // damaged or of another form than the radio's: the answer came, and nothing more of it
-    // is to come.
+    // where none was; 1 while the other replies of its length outnumber its kind three to
+    // one), and whether one of them was of a length not heard since the learning began.
+    // `answerDamaged`: an information reply came that could not be read, damaged or of
+    // another form than the radio's: the answer came, and nothing more of it is to come.
     RigReadings read;
     RigReadings heard;
     int alikeInARow = 0;

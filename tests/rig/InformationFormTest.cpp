@@ -1,13 +1,17 @@
-// The form of the information reply on the real poll, on its own timer at every rate, for an
-// older radio (37 characters) and a newer one (38) in CW on 14.074 MHz, answering on a
-// 4800-baud line whose damage comes in every way the form can be mistaken by: alike (a digit
-// gained or lost before the mode, which slides the mode, or in the frequency, which slides
-// it) in bursts at the start, in runs inside the first stretch, now and then for ten
-// minutes; garbled every time; in runs of five, and at random. For each: nothing but the
-// radio's own values reaches the log (the remainder aside: damage alike that outnumbers the
-// radio's own answers over its first dozen is taken as its form), the radio is told silent
-// whenever nothing is read (nor on its way to confirming its form) past the span and never
-// before, it is followed soon after its answers come whole, and the hurry is bounded.
+// The form of the information reply, first through the codec alone: a kind of agreeing
+// replies is judged against every information reply of its length since the learning began,
+// so a line that does one harm to every answer confirms nothing and the radio's own replies
+// are not held back by damage of other lengths before them.
+// Then on the real poll, on its own timer at every rate, for an older radio (37 characters)
+// and a newer one (38) in CW on 14.074 MHz, answering on a 4800-baud line whose damage comes
+// in every way the form can be mistaken by: alike (a digit gained or lost before the mode,
+// which slides the mode, or in the frequency, which slides it) in bursts at the start, in
+// runs inside the first stretch, now and then for ten minutes; garbled every time; in runs
+// of five, and at random. For each: nothing but the radio's own values reaches the log (the
+// remainder aside: damage alike that outnumbers the radio's own answers over its first
+// dozen is taken as its form), the radio is told silent whenever nothing is read (nor on
+// its way to confirming its form) past the span and never before, it is followed soon
+// after its answers come whole, and the hurry is bounded.
 
 #include "RigPolling.h"
 
@@ -21,6 +25,151 @@
 #include <string>
 
 namespace {
+
+std::vector<bool> readInTurn(const std::vector<QByteArray>& replies, RigReport& report)
+{
+    std::vector<bool> read;
+    for (const QByteArray& reply : replies)
+        read.push_back(parseKenwoodIfReply(reply, report));
+    return read;
+}
+
+std::vector<QByteArray> times(const QByteArray& reply, int n) { return std::vector<QByteArray>(size_t(n), reply); }
+
+// Runs of answers of a line that does one harm to every answer, as brevant-if-scan printed
+// them when a dozen of the last sixteen alike was enough to confirm a form: each of these
+// runs alone confirmed one, slid (the VFO digit read as the mode, or the frequency ten times
+// over). Now neither the run alone nor the seed's first 20,000 answers (FakeRadio::harmed
+// from that seed) confirm anything: the kind that agrees comes among other replies of its
+// length, read or not.
+TEST(InformationForm, OneHarmRunsThatADozenAloneConfirmedConfirmNothing)
+{
+    const struct {
+        const char* name;
+        FakeRadio::LineHarm harm;
+        int length;
+        quint32 seed;
+        std::vector<QByteArray> run;
+    } rows[] = {
+        {"a byte lost, 38 characters, seed 2 (confirmed at its 34th answer)",
+         FakeRadio::LineHarm::ByteLost,
+         38,
+         2,
+         {"IF00014074000     +00000000031000000;", "IF00014074000     +00000000031000000;",
+          "IF0001074000     +000000000031000000;",  "IF0001407400     +000000000031000000;",
+          "IF00014074000     000000000031000000;",  "IF0001407400     +000000000031000000;",
+          "IF00014074000     +00000000031000000;", "IF00014074000     +00000000031000000;",
+          "IF00014074000     +00000000003000000;", "IF00014074000     +00000000031000000;",
+          "IF00014074000     +00000000031000000;", "IF0001074000     +000000000031000000;",
+          "IF00014074000     +00000000031000000;", "IF00014074000     +00000000031000000;",
+          "IF00014074000     +00000000031000000;", "IF0001404000     +000000000031000000;",
+          "IF00014074000     +00000000031000000;", "IF00014074000     +00000000001000000;",
+          "IF0001407400     +000000000031000000;",  "IF00014074000     +00000000003100000;",
+          "IF00014074000     +00000000031000000;"}},
+        {"a random digit added, 37 characters, seed 2 (confirmed at its 341st answer)",
+         FakeRadio::LineHarm::DigitAdded,
+         37,
+         2,
+         {"IF700014074000     +00000000003100000;", "IF000140743000     +00000000003100000;",
+          "IF000140747000     +00000000003100000;", "IF000145074000     +00000000003100000;",
+          "IF000140740003     +00000000003100000;", "IF000140274000     +00000000003100000;",
+          "IF008014074000     +00000000003100000;", "IF000714074000     +00000000003100000;",
+          "IF00014074000     7+00000000003100000;", "IF001014074000     +00000000003100000;",
+          "IF00014074000     +000000000031006000;", "IF000140734000     +00000000003100000;",
+          "IF00014074000    9 +00000000003100000;", "IF00014074000   3  +00000000003100000;",
+          "IF000140740600     +00000000003100000;", "IF000140740020     +00000000003100000;"}},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        RigReport report;
+        EXPECT_EQ(readInTurn(row.run, report), std::vector<bool>(row.run.size(), false));
+        EXPECT_FALSE(report.informationForm.confirmed);
+        const QByteArray whole = FakeRadio::informationReply(14074000, '3', '1', row.length);
+        std::mt19937 random(row.seed);
+        RigReport fromTheSeed;
+        int read = 0;
+        for (int n = 0; n < 20000; ++n)
+            read += parseKenwoodIfReply(FakeRadio::harmed(whole, row.harm, random), fromTheSeed) ? 1 : 0;
+        EXPECT_EQ(read, 0);
+        EXPECT_FALSE(fromTheSeed.informationForm.confirmed);
+    }
+}
+
+// A kind of replies that is a third of its length's over 200 answers, a third of them from
+// the start and the rest in runs of a dozen alike (each of which a dozen of the last sixteen
+// would confirm), is never confirmed, whether the other replies of its length are read (a
+// byte lost at the VFO) or not (a byte lost in the frequency). The radio's own replies after
+// them, of their own length, confirm at the twelfth.
+TEST(InformationForm, AKindThatIsAThirdOfItsLengthsRepliesIsNeverConfirmed)
+{
+    const QByteArray whole = FakeRadio::informationReply(14074000, '3', '1');
+    const QByteArray kind = QByteArray(whole).remove(22, 1); // the VFO digit at the mode
+    const struct {
+        const char* name;
+        QByteArray other;
+    } rows[] = {
+        {"the others read", QByteArray(whole).remove(30, 1)},
+        {"the others unread", QByteArray(whole).remove(6, 1)},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        ASSERT_EQ(row.other.size(), kind.size());
+        std::vector<QByteArray> replies;
+        for (int n = 0; n < 24; ++n)
+            replies.push_back(n % 3 == 2 ? kind : row.other);
+        while (replies.size() < 200) {
+            for (int n = 0; n < 36 && replies.size() < 200; ++n)
+                replies.push_back(n < Confirming ? kind : row.other);
+        }
+        const auto kinds = std::count(replies.begin(), replies.end(), kind);
+        EXPECT_GE(kinds * 3, 200);
+        EXPECT_LE(kinds * 3, 210);
+        RigReport report;
+        EXPECT_EQ(readInTurn(replies, report), std::vector<bool>(replies.size(), false));
+        EXPECT_FALSE(report.informationForm.confirmed);
+        std::vector<bool> twelfth(size_t(Confirming), false);
+        twelfth.back() = true;
+        EXPECT_EQ(readInTurn(times(whole, Confirming), report), twelfth) << "the radio's own";
+        EXPECT_EQ(report.informationForm.fields.size(), whole.size() - 14);
+        EXPECT_EQ(report.mode, "CW");
+    }
+}
+
+// The radio's own replies after eleven answers damaged alike, or each its own way, into
+// other lengths (read or not) are confirmed at their twelfth, for a newer radio and an older
+// one: the damage is outnumbered among the last sixteen and there is none of their length.
+TEST(InformationForm, TheRadiosOwnRepliesAfterElevenDamagedConfirmAtTheTwelfth)
+{
+    const struct {
+        const char* name;
+        std::function<QByteArray(const QByteArray& whole, std::mt19937& random)> harm;
+    } rows[] = {
+        {"a byte lost before the mode", [](const QByteArray& w, std::mt19937&) { return QByteArray(w).remove(22, 1); }},
+        {"a digit added before the mode",
+         [](const QByteArray& w, std::mt19937&) { return QByteArray(w).insert(22, '7'); }},
+        {"a byte lost in the frequency (unread)",
+         [](const QByteArray& w, std::mt19937&) { return QByteArray(w).remove(6, 1); }},
+        {"a digit added in the frequency",
+         [](const QByteArray& w, std::mt19937&) { return QByteArray(w).insert(6, '7'); }},
+        {"garbled each its own way", [](const QByteArray& w, std::mt19937& random) { return FakeRadio::garbled(w, random); }},
+    };
+    for (const int length : {38, 37}) {
+        const QByteArray whole = FakeRadio::informationReply(14074000, '3', '1', length);
+        for (const auto& row : rows) {
+            SCOPED_TRACE(testing::Message() << length << " characters, " << row.name);
+            std::mt19937 random{quint32(length)};
+            std::vector<QByteArray> replies;
+            for (int n = 0; n < Confirming - 1; ++n)
+                replies.push_back(row.harm(whole, random));
+            replies.insert(replies.end(), size_t(Confirming), whole);
+            std::vector<bool> read(replies.size(), false);
+            read.back() = true;
+            RigReport report;
+            EXPECT_EQ(readInTurn(replies, report), read);
+            EXPECT_EQ(report.informationForm.fields.size(), length - 14);
+        }
+    }
+}
 
 // A digit gained or lost before the mode, or in the frequency: what a line that damages
 // answers alike does to each.
@@ -144,7 +293,7 @@ std::vector<Row> rows(int rateMs)
     }
     // Every answer garbled for the first 20 s: the answer from which they come whole is
     // found by the run (-2: from the first asked after 20 s).
-    all.push_back({"every answer garbled for 20 s", {}, 35000, Outcome::Followed, -2, 3000});
+    all.push_back({"every answer garbled for 20 s", {}, 35000, Outcome::Followed, -2, 2000});
     for (const int percent : {10, 20, 30}) {
         auto harm = std::make_shared<OneByteHarm>(quint32(percent));
         auto random = std::make_shared<std::mt19937>(quint32(percent + 100));

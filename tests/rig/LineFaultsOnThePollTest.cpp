@@ -1,6 +1,7 @@
 // What the poll on its own timer makes of the line faults a station meets, at every rate and
 // at the speeds radios are run at, for a newer radio (38 characters) in CW on 14.074 MHz on
-// VFO B: a line that garbles every answer for ten minutes; a line that damages every answer
+// VFO B: a line that garbles every answer, or loses a byte from every answer, for ten
+// minutes; a line that damages every answer
 // alike while the operator presses "Test" or "Done", ends the test and tests again, or the
 // port fails and opens again; a line that damages every second answer and heals; a radio
 // switched off from the start; and the pace after a damaged answer. Nothing but the radio's
@@ -84,17 +85,34 @@ protected:
     std::vector<std::pair<qint64, bool>> told; // (when, told silent or answering again)
 };
 
-// Ten minutes of a line that garbles every answer at random places, then whole answers:
-// nothing is read, the radio is told silent from the span on and throughout, at most about
-// one request in ten after the first minute is hurried, and once the answers come whole the
-// radio is followed within 2 s of the first (a dozen's time on the line at the slow speed).
-TEST_P(LineFaults, ALineThatGarblesEveryAnswerHandsNothing)
+// Ten minutes of a line that garbles every answer at random places, or that loses a byte
+// from every answer at random places (whose most frequent damaged reply, a byte lost in the
+// digits before the mode, a dozen of the last sixteen alike confirmed within minutes), then
+// whole answers: nothing is read, the radio is told silent from the span on and throughout,
+// at most about one request in ten after the first minute is hurried, and once the answers
+// come whole the radio is followed within 2 s of the first (a dozen's time on the line at
+// the slow speed).
+TEST_P(LineFaults, ALineThatDamagesEveryAnswerHandsNothing)
 {
     const qint64 healMs = 600 * 1000;
-    for (const int baud : {1200, 4800, 38400}) {
-        SCOPED_TRACE(testing::Message() << baud << " baud");
+    const struct {
+        const char* name;
+        FakeRadio::LineHarm harm;
+        int baud;
+        quint32 seed;
+    } lines[] = {
+        {"garbled", FakeRadio::LineHarm::Mix, 1200, 1200},
+        {"garbled", FakeRadio::LineHarm::Mix, 4800, 4800},
+        {"garbled", FakeRadio::LineHarm::Mix, 38400, 38400},
+        {"a byte lost", FakeRadio::LineHarm::ByteLost, 4800, 1},
+        {"a byte lost", FakeRadio::LineHarm::ByteLost, 4800, 2},
+        {"a byte lost", FakeRadio::LineHarm::ByteLost, 4800, 3},
+    };
+    for (const auto& line : lines) {
+        const int baud = line.baud;
+        SCOPED_TRACE(testing::Message() << line.name << ", " << baud << " baud, seed " << line.seed);
         start();
-        std::mt19937 random{quint32(baud)};
+        std::mt19937 random{line.seed};
         int asked = 0;
         int hurried = 0;
         qint64 firstWholeMs = -1;
@@ -106,13 +124,13 @@ TEST_P(LineFaults, ALineThatGarblesEveryAnswerHandsNothing)
                     hurried += poller.hurrying() ? 1 : 0;
                 }
                 if (sentMs < healMs)
-                    return FakeRadio::garbled(Whole, random);
+                    return FakeRadio::harmed(Whole, line.harm, random);
                 if (firstWholeMs < 0)
                     followFromMs = firstWholeMs = sentMs;
                 return Whole;
             },
             baud);
-        EXPECT_EQ(wrong, 0) << "values of garbled answers handed";
+        EXPECT_EQ(wrong, 0) << "values of damaged answers handed";
         EXPECT_TRUE(silentThroughout(RigReadingWatch::SilenceMs + 1000, healMs)) << "told silent throughout";
         EXPECT_LE(hurried * 10, asked + 10) << hurried << " of " << asked << " requests hurried after the first minute";
         ASSERT_GE(followedMs, 0) << "not followed once the answers came whole";
@@ -324,7 +342,7 @@ TEST_P(LineFaults, TheNextRequestGoesOnceADamagedAnswerIsOver)
     EXPECT_EQ(askedOverAnswers, 0);
 }
 
-INSTANTIATE_TEST_SUITE_P(EveryRate, LineFaults, ::testing::Values(50, 250, 1000, 5000),
+INSTANTIATE_TEST_SUITE_P(EveryRate, LineFaults, ::testing::Values(50, 100, 250, 1000, 5000),
                          [](const ::testing::TestParamInfo<int>& info) {
                              return "ticks_of_" + std::to_string(info.param) + "_ms";
                          });

@@ -495,8 +495,8 @@ TEST(KenwoodCodec, AConfirmedFormOutlastsAnyRunOfDamage)
 // digits added or three bytes lost, gets no form confirmed here: replies of one length with
 // digits at the mode and the VFO come a third of the time, and replies of the same kinds
 // place by place one in eight (a digit added anywhere in a run of digits), fewer with the
-// same mode and VFO digits too. (tools/if_scan counts the rare dozen over 100 million
-// answers.)
+// same mode and VFO digits too. (tools/if_scan counts the rare confirmations over 5,000
+// starts of 20,000 answers, by harm and by the radio's length.)
 TEST(KenwoodCodec, ALineThatGarblesEveryAnswerConfirmsNoForm)
 {
     for (const int length : {38, 37}) {
@@ -545,11 +545,12 @@ TEST(KenwoodCodec, GarbledRepliesOfTheSameKindsWithTheModeAndVfoSlidConfirmNoFor
     }
 }
 
-// A radio whose values change while its replies confirm their form: its RIT offset, the RIT
-// turned on, another memory channel, split, a tuning leave the dozen on time; the mode or the
-// VFO changed in the middle of it delays the confirmation until a dozen replies of the new
-// have come, and nothing is read meanwhile. The first read gives the radio's values as they
-// are then.
+// A radio whose values change while its replies confirm their form, after its first, its
+// sixth or its eleventh reply: its RIT offset, the RIT turned on, another memory channel,
+// split, a tuning leave the dozen on time; the mode or the VFO changed delays the
+// confirmation until a dozen replies of the new have come (the replies before the change
+// are of the same length, and do not count against the new kind, which came after them),
+// and nothing is read meanwhile. The first read gives the radio's values as they are then.
 TEST(KenwoodCodec, ARadioChangedWhileItsRepliesConfirmTheirForm)
 {
     const QByteArray whole = FakeRadio::informationReply(14074000, '3', '0');
@@ -571,16 +572,17 @@ TEST(KenwoodCodec, ARadioChangedWhileItsRepliesConfirmTheirForm)
         {"VFO B", changed(30, "1"), true, 14.074f, "CW", 1},
         {"the mode turned to USB", changed(29, "2"), true, 14.074f, "PH", 0},
     };
-    for (const auto& row : rows) {
-        SCOPED_TRACE(row.name);
-        RigReport report;
-        const int before = Confirming / 2;
-        ASSERT_EQ(readInTurn(times(whole, before), report), none(before));
-        const int after = row.delays ? Confirming : Confirming - before;
-        EXPECT_EQ(readInTurn(times(row.reply, after), report), then(none(after - 1), {true}));
-        EXPECT_FLOAT_EQ(report.frequency, row.frequency);
-        EXPECT_EQ(report.mode, QLatin1String(row.mode));
-        EXPECT_EQ(report.kenwoodVfoCode, row.vfo);
+    for (const int before : {1, Confirming / 2, Confirming - 1}) {
+        for (const auto& row : rows) {
+            SCOPED_TRACE(testing::Message() << row.name << " after " << before);
+            RigReport report;
+            ASSERT_EQ(readInTurn(times(whole, before), report), none(before));
+            const int after = row.delays ? Confirming : Confirming - before;
+            EXPECT_EQ(readInTurn(times(row.reply, after), report), then(none(after - 1), {true}));
+            EXPECT_FLOAT_EQ(report.frequency, row.frequency);
+            EXPECT_EQ(report.mode, QLatin1String(row.mode));
+            EXPECT_EQ(report.kenwoodVfoCode, row.vfo);
+        }
     }
 }
 

@@ -439,6 +439,30 @@ QByteArray FakeRadio::garbled(QByteArray reply, std::mt19937& random)
     }
 }
 
+QByteArray FakeRadio::harmed(QByteArray reply, LineHarm harm, std::mt19937& random)
+{
+    const auto at = [&] { return qsizetype(std::uniform_int_distribution<int>(2, int(reply.size()) - 2)(random)); };
+    const auto digit = [&] { return char('0' + std::uniform_int_distribution<int>(0, 9)(random)); };
+    switch (harm) {
+    case LineHarm::ByteLost:
+        return reply.remove(at(), 1);
+    case LineHarm::DigitAdded:
+    case LineHarm::TwoDigitsAdded:
+        for (int i = harm == LineHarm::DigitAdded ? 1 : 2; i > 0; --i) {
+            const qsizetype where = at(); // the place drawn before the digit
+            reply.insert(where, digit());
+        }
+        return reply;
+    case LineHarm::ThreeLost:
+        for (int i = 0; i < 3; ++i)
+            reply.remove(at(), 1);
+        return reply;
+    case LineHarm::Mix:
+        break;
+    }
+    return garbled(reply, random);
+}
+
 QByteArray FakeRadio::answerKenwood(const QByteArray& command)
 {
     // A query with a digit in it, as the FTdx9000's "MD0".

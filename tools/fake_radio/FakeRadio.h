@@ -100,6 +100,11 @@ public:
     // three bytes lost, at random places of the reply's fields (its marker and its ";"
     // aside), each answer its own way.
     static QByteArray garbled(QByteArray reply, std::mt19937& random);
+    // A line that does one harm to every answer at random places of the reply's fields, as
+    // garbled does its four: a byte lost, a random digit added, two random digits added,
+    // three bytes lost; or the four in turn at random as garbled does them (Mix).
+    enum class LineHarm { ByteLost, DigitAdded, TwoDigitsAdded, ThreeLost, Mix };
+    static QByteArray harmed(QByteArray reply, LineHarm harm, std::mt19937& random);
     // With a length, the Kenwood family answers "IF" with the information reply of that
     // length, made from what it holds: the frequency "FA" and the mode "MD" answer with, and
     // the VFO (a test's "IF" reply in `replies` is used instead).

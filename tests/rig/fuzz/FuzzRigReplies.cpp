@@ -8,6 +8,7 @@
 
 #include <QRegularExpression>
 #include <cmath>
+#include <algorithm>
 #include <map>
 #include <cstdlib>
 #include <utility>
@@ -94,21 +95,47 @@ QString bcdClass()
 }
 
 // The information reply has the radio's own form: it is read only once a dozen replies of
-// one length came whose fields after the frequency are of the same kinds place by place (a
-// digit, a blank, a sign) with the same digits at the mode and the VFO (offsets 29 and 30),
-// the newer radios' 38 characters as any other.
-bool holdsWholeInformationReply(const QString& text)
+// one kind came (their fields after the frequency of the same kinds place by place, a digit,
+// a blank, a sign, with the same digits at the mode and the VFO, offsets 29 and 30), the
+// newer radios' 38 characters as any other, which from the first of them number at least
+// three times the other information replies of their length and a dozen more, at one of
+// them. The replies of a kind are counted wherever they stand, and from each of them as the
+// first; the others only where the poll surely read them as replies of their own: right
+// after a ";" of the same piece of the bytes, `pieces` their starts, and ending in it.
+bool holdsWholeInformationReply(const QString& text, const std::vector<qsizetype>& pieces)
 {
     static const QRegularExpression reply(QStringLiteral("IF[ 0-9]{11}[ 0-9+-]*;"));
-    std::map<QString, int> forms;
+    struct Reply {
+        QString kind;
+        bool sure;
+    };
+    std::vector<Reply> replies;
     for (auto it = reply.globalMatch(text); it.hasNext();) {
-        QString form = it.next().captured().mid(13);
-        for (qsizetype i = 0; i < form.size(); ++i) {
+        const QRegularExpressionMatch match = it.next();
+        QString kind = match.captured().mid(13);
+        for (qsizetype i = 0; i < kind.size(); ++i) {
             const bool modeOrVfo = i == 29 - 13 || i == 30 - 13;
-            form[i] = form[i].isDigit() ? (modeOrVfo ? form[i] : u'9') : form[i] == u'-' ? u'+' : form[i];
+            kind[i] = kind[i].isDigit() ? (modeOrVfo ? kind[i] : u'9') : kind[i] == u'-' ? u'+' : kind[i];
         }
-        if (++forms[form] == 12)
-            return true;
+        const qsizetype start = match.capturedStart();
+        const qsizetype end = match.capturedEnd();
+        const auto piece = std::upper_bound(pieces.begin(), pieces.end(), start - 1) - 1;
+        const qsizetype pieceEnd = piece + 1 == pieces.end() ? text.size() : *(piece + 1);
+        const bool sure = start > 0 && text[start - 1] == u';' && start - 1 >= *piece && end <= pieceEnd;
+        replies.push_back({kind, sure});
+    }
+    // At any reply of the kind: the others after it count no more once the form is confirmed.
+    for (size_t first = 0; first < replies.size(); ++first) {
+        const QString& kind = replies[first].kind;
+        int alike = 0;
+        int others = 0;
+        for (size_t i = first; i < replies.size(); ++i) {
+            if (replies[i].kind != kind) {
+                others += replies[i].sure && replies[i].kind.size() == kind.size() ? 1 : 0;
+            } else if (++alike >= 3 * others + 12) {
+                return true;
+            }
+        }
     }
     return false;
 }
@@ -116,7 +143,7 @@ bool holdsWholeInformationReply(const QString& text)
 // Whether the bytes hold anywhere what a whole reply of the radio type needs (a looser
 // test than the decoders': the marks and fields, wherever they stand); a type without a
 // pattern is read by position from any block long enough.
-bool holdsWholeReply(const char* rigName, const QByteArray& bytes)
+bool holdsWholeReply(const char* rigName, const QByteArray& bytes, const std::vector<qsizetype>& pieces)
 {
     static const QString bcd = bcdClass();
     static const struct {
@@ -137,7 +164,7 @@ bool holdsWholeReply(const char* rigName, const QByteArray& bytes)
     };
     const QString text = QString::fromLatin1(bytes);
     if (qstrcmp(rigName, "Kenwood 2") == 0)
-        return holdsWholeInformationReply(text);
+        return holdsWholeInformationReply(text, pieces);
     for (const auto& p : patterns) {
         if (qstrcmp(p.rig, rigName) != 0)
             continue;
@@ -155,6 +182,10 @@ void fuzzRigReplies(const std::uint8_t* data, std::size_t size)
     const QByteArray bytes(reinterpret_cast<const char*>(data), qsizetype(size));
     checkIcomFrames(bytes);
     checkPositionalReplies(bytes);
+    // The pieces the poll is given, one after each request: their starts.
+    std::vector<qsizetype> pieces;
+    for (qsizetype at = 0, piece = 1; at < bytes.size(); at += piece, piece = piece % 41 + 7)
+        pieces.push_back(at);
     for (const char* name : {"Kenwood", "Kenwood 2", "Elecraft", "Yaesu FTdx9000", "Ten Tec Orion", "Icom", "Icom 735",
                              "Ten Tec Omni VI", "Ten Tec Fnt Pnl", "Yaesu", "Yaesu 757 GX II", "Yaesu 890",
                              "Yaesu 920", "Yaesu 990", "Yaesu 1000", "Other"}) {
@@ -164,7 +195,7 @@ void fuzzRigReplies(const std::uint8_t* data, std::size_t size)
         poller.setRequests({d.frequencyRequest, d.modeRequest, d.convertToHex});
         poller.setRigName(QString::fromLatin1(name));
         // Nothing reaches the log from bytes that hold no whole reply.
-        const bool whole = holdsWholeReply(name, bytes);
+        const bool whole = holdsWholeReply(name, bytes, pieces);
         poller.bandFreqConversion = [whole](float f) { require(f > 0 && std::isfinite(f) && whole); };
         poller.modeSelection = [whole](const QString& m) { require(m.size() <= 8 && (whole || m.isEmpty())); };
         for (qsizetype at = 0, piece = 1; at < bytes.size(); at += piece, piece = piece % 41 + 7) {
