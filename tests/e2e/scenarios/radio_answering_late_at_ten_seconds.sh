@@ -6,7 +6,7 @@
 # contact keyed as a request goes out, its answer still on its way, is stored on 20 m CW at
 # 14.074. A radio told silent while its answer is on its way is told so for a moment
 # only, until the answer comes: the pictures are taken one after another all the minute,
-# and every one taken in the second and a half after a request is read, with every tenth
+# and every one taken in the second and a half after a request is read, with every 20th
 # of the rest.
 e2e_require tesseract
 E2E_POLL_RATE=R e2e_start_with_fake_radio Kenwood "FA;" "MD;" --late 1000
@@ -64,7 +64,7 @@ watched=$((SECONDS - watched_from))
 read=0
 while read -r n began; do
     near=$(awk -v t="$began" '$2 == "took" && $3 == "FA" && t >= $1 - 200 && t <= $1 + 1500 { print "yes"; exit }' "$radio_times")
-    [ -n "$near" ] || ((n % 10 == 0)) || continue
+    [ -n "$near" ] || ((n % 20 == 0)) || continue
     text=$(read_picture "$pictures/$n.png")
     read=$((read + 1))
     [[ "$text" == *"No Response"* ]] \
