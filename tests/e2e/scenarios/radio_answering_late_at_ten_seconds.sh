@@ -7,7 +7,7 @@
 # 14.074. A radio told silent while its answer is on its way is told so for a moment
 # only, until the answer comes: the pictures are taken one after another all the minute,
 # and every one taken in the second and a half after a request is read, with every 20th
-# of the rest.
+# of the rest, each by the strip of the window where the words show.
 e2e_require tesseract
 E2E_POLL_RATE=R e2e_start_with_fake_radio Kenwood "FA;" "MD;" --late 1000
 # What the radio took and did, each line with the time it reached its log, in ms.
@@ -36,9 +36,16 @@ take_pictures()
         import -window "$win" "$pictures/$n.png" 2>/dev/null && echo "$n $began" >>"$pictures/taken"
     done
 }
+# The text of a picture's strip beside "Possible Duplicates", where the words show: the
+# left two thirds of the window, from 24 % of its height down to 31 % (the layout scales
+# with the window).
 read_picture()
 {
-    convert "$1" -colorspace Gray -threshold 45% png:- | OMP_THREAD_LIMIT=1 tesseract - - 2>/dev/null | tr '\n' ' '
+    local size
+    size=$(identify -format "%w %h" "$1") || return 1
+    read -r width height <<<"$size"
+    convert "$1" -crop "$((width * 66 / 100))x$((height * 7 / 100))+0+$((height * 24 / 100))" +repage \
+        -colorspace Gray -threshold 45% png:- | OMP_THREAD_LIMIT=1 tesseract - - 2>/dev/null | tr '\n' ' '
 }
 # The requests for the frequency whose second and a half had a picture in its last
 # half-second, while the answer was on its way or coming.
@@ -62,14 +69,17 @@ wait "$taker"
 watched=$((SECONDS - watched_from))
 
 read=0
+strips=0 # pictures whose strip shows "Possible Duplicates": the strip read is the right one
 while read -r n began; do
     near=$(awk -v t="$began" '$2 == "took" && $3 == "FA" && t >= $1 - 200 && t <= $1 + 1500 { print "yes"; exit }' "$radio_times")
     [ -n "$near" ] || ((n % 20 == 0)) || continue
     text=$(read_picture "$pictures/$n.png")
     read=$((read + 1))
+    [[ "$text" == *Duplicates* ]] && strips=$((strips + 1))
     [[ "$text" == *"No Response"* ]] \
         && e2e_fail "the main window said \"No Response\" on the picture taken $((began - $(awk '$2 == "took" { print $1; exit }' "$radio_times"))) ms after the first request, the radio answering a second late (requests at $(requests_from_first) ms): $text"
 done <"$pictures/taken"
+((strips > 0)) || e2e_fail "none of the $read pictures read shows \"Possible Duplicates\": the strip read is not where the words show"
 polls=$(grep -c '^took FA' "$E2E_RADIO_LOG")
 e2e_log "never told silent on $read pictures read of $(grep -c . "$pictures/taken") taken over $watched s," \
     "$(watched_requests) of the $polls frequency requests watched while their answers were on their way"
