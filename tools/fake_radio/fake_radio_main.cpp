@@ -3,10 +3,19 @@
 // paced at the line's speed, and answers "FA;" and "MD;" on 14.074 MHz in CW (a set
 // command changes them, as on the radio).
 //
-//   brevant-fake-radio --link PATH [--baud 4800] [--stop-bits 2] [--rf SEED] [--if-length N]
+//   brevant-fake-radio --link PATH [--family kenwood|icom] [--baud 4800] [--stop-bits 2]
+//                      [--echo] [--late MS] [--rf SEED] [--if-length N]
 //                      [--if-damage drop|insert] [--if-damage-first N] [--cw-reverse] [--off]
-//                      [--log FILE]
+//                      [--log FILE] [--stamp] [--log-sent]
 //
+// --family icom makes it an Icom at CI-V address 64 in place of the Kenwood: it answers
+// the frames "FE FE 64 E0 03 FD" (the frequency, five bytes) and "FE FE 64 E0 04 FD" (the
+// mode and the filter), and its log names each command by its byte ("took 03"); --rf and
+// the information options are the Kenwood's alone. --echo makes the line carry every byte
+// the program sends back to it first, as every CI-V bus and an interface that hears its
+// own output do; the line echoes whether the radio is switched on or off. --late answers
+// MS milliseconds after each command has come over in place of the 30 a radio takes to
+// look its state up, as a radio reached over a network link or a slow converter.
 // --link makes PATH a link to the pseudo-terminal (point BREVANT_COM1 at it); --rf damages
 // the answers now and then and in bursts, as a cable that picks up the transmitter's RF
 // does (a reply cut, a byte lost or replaced, a line broken off, noise behind a reply),
@@ -30,11 +39,18 @@
 // --off starts it switched off: it takes the commands ("unheard FA" in the log) but neither
 // answers nor obeys them. Each SIGHUP switches it on ("switched on") or off again
 // ("switched off"), as the operator's power switch.
+// --stamp begins each line of the log with the time it was written, in ms since 1970 (the
+// scenarios' clock), taken as the radio does what the line says: a scenario on a busy
+// machine that reads the log later still knows when. --log-sent notes every piece of
+// answer the line carries to the program as it goes ("sent FA00014074000%3B", the bytes
+// heard back on a line that echoes among them), for finding out when the program was
+// answered.
 // It runs until it is ended (SIGTERM, SIGINT).
 
 #include "FakeRadio.h"
 
 #include <QCoreApplication>
+#include <QDateTime>
 #include <QFile>
 #include <QSocketNotifier>
 #include <QStringList>
@@ -66,8 +82,9 @@ void onSignal(int signal)
 
 [[noreturn]] void usage()
 {
-    std::fputs("usage: brevant-fake-radio --link PATH [--baud N] [--stop-bits N] [--rf SEED] [--if-length N]"
-               " [--if-damage drop|insert] [--if-damage-first N] [--cw-reverse] [--off] [--log FILE]\n",
+    std::fputs("usage: brevant-fake-radio --link PATH [--family kenwood|icom] [--baud N] [--stop-bits N] [--echo]"
+               " [--late MS] [--rf SEED] [--if-length N] [--if-damage drop|insert] [--if-damage-first N]"
+               " [--cw-reverse] [--off] [--log FILE] [--stamp] [--log-sent]\n",
                stderr);
     std::exit(2);
 }
@@ -78,6 +95,12 @@ struct Hold {
     char mode;
 };
 constexpr Hold Holds[] = {{14074000, '3'}, {7030000, '1'}, {21025000, '2'}, {3550000, '3'}};
+
+// An Icom's mode byte for a Kenwood "MD" digit: LSB 00, USB 01, CW 03, CW reversed 07.
+quint8 icomMode(char kenwoodDigit)
+{
+    return kenwoodDigit == '1' ? 0x00 : kenwoodDigit == '2' ? 0x01 : quint8(kenwoodDigit - '0');
+}
 
 } // namespace
 
@@ -94,6 +117,11 @@ int main(int argc, char** argv)
     int informationDamagedFirst = 0;
     bool cwReverse = false;
     bool off = false;
+    bool icom = false;
+    bool echo = false;
+    bool stamped = false;
+    bool sentNoted = false;
+    std::optional<int> lateMs;
     const QStringList args = app.arguments().mid(1);
     for (qsizetype i = 0; i < args.size(); ++i) {
         const QString& option = args[i];
@@ -105,6 +133,18 @@ int main(int argc, char** argv)
             off = true;
             continue;
         }
+        if (option == QLatin1String("--echo")) {
+            echo = true;
+            continue;
+        }
+        if (option == QLatin1String("--stamp")) {
+            stamped = true;
+            continue;
+        }
+        if (option == QLatin1String("--log-sent")) {
+            sentNoted = true;
+            continue;
+        }
         if (i + 1 >= args.size())
             usage();
         const QString value = args[++i];
@@ -113,6 +153,13 @@ int main(int argc, char** argv)
             link = value;
         else if (option == QLatin1String("--log"))
             logPath = value;
+        else if (option == QLatin1String("--family")) {
+            ok = value == QLatin1String("kenwood") || value == QLatin1String("icom");
+            icom = value == QLatin1String("icom");
+        } else if (option == QLatin1String("--late")) {
+            lateMs = value.toInt(&ok);
+            ok = ok && *lateMs >= 0;
+        }
         else if (option == QLatin1String("--baud"))
             baud = value.toInt(&ok);
         else if (option == QLatin1String("--stop-bits"))
@@ -134,10 +181,11 @@ int main(int argc, char** argv)
         if (!ok)
             usage();
     }
-    if (link.isEmpty() || (rfSeed && informationDamage) || (informationDamagedFirst > 0 && !informationDamage))
+    if (link.isEmpty() || (rfSeed && informationDamage) || (informationDamagedFirst > 0 && !informationDamage)
+        || (icom && (rfSeed || informationLength > 0 || informationDamage)))
         usage();
 
-    FakeRadio radio(FakeRadio::Family::Kenwood);
+    FakeRadio radio(icom ? FakeRadio::Family::Icom : FakeRadio::Family::Kenwood);
     if (radio.name().isEmpty()) {
         std::fputs("brevant-fake-radio: no pseudo-terminal\n", stderr);
         return 1;
@@ -145,9 +193,21 @@ int main(int argc, char** argv)
     size_t held = 0;
     // The mode digit the radio names for a hold: CW as 7 (CW reversed) when asked.
     const auto modeOf = [cwReverse](const Hold& hold) { return cwReverse && hold.mode == '3' ? '7' : hold.mode; };
-    radio.holdKenwood(Holds[held].hertz, modeOf(Holds[held]));
+    // The radio put on a hold, whichever family it plays.
+    const auto hold = [&](const Hold& at) {
+        if (icom) {
+            radio.hertz = at.hertz;
+            radio.modeCode = icomMode(modeOf(at));
+        } else {
+            radio.holdKenwood(at.hertz, modeOf(at));
+        }
+    };
+    hold(Holds[held]);
     radio.informationLength = informationLength;
+    radio.echo = echo;
     radio.pace(baud, stopBits);
+    if (lateMs)
+        radio.answerDelayMs = *lateMs;
 
     QFile log(logPath);
     QTextStream out(&log);
@@ -157,6 +217,8 @@ int main(int argc, char** argv)
     }
     const auto note = [&](const QString& line) {
         if (log.isOpen()) {
+            if (stamped)
+                out << QDateTime::currentMSecsSinceEpoch() << ' ';
             out << line << '\n';
             out.flush();
         }
@@ -167,16 +229,21 @@ int main(int argc, char** argv)
     int informationAnswers = 0;
     radio.taking = [&](const QByteArray& command) {
         const QString taken = radio.silent ? QStringLiteral("unheard ") : QStringLiteral("took ");
-        note(taken + QString::fromLatin1(command.chopped(1)));
+        // An Icom's frame by its command byte (FE FE 64 E0 03 FD: "03").
+        const QByteArray named = icom ? (command.size() >= 6 ? command.mid(4, 1).toHex().toUpper() : command.toHex())
+                                      : command.chopped(1);
+        note(taken + QString::fromLatin1(named));
         if (!radio.silent && command == "IF;")
             ++informationAnswers;
     };
-    const auto noteDamaged = [&] {
-        radio.answered = [&](const QByteArray&) {
-            static size_t told = 0;
-            for (; told < radio.damaged.size(); ++told)
-                note(QStringLiteral("damaged ") + QString::fromLatin1(radio.damaged[told].sent.toPercentEncoding()));
-        };
+    bool damageNoted = false;
+    const auto noteDamaged = [&] { damageNoted = true; };
+    radio.answered = [&](const QByteArray& bytes) {
+        static size_t told = 0;
+        for (; damageNoted && told < radio.damaged.size(); ++told)
+            note(QStringLiteral("damaged ") + QString::fromLatin1(radio.damaged[told].sent.toPercentEncoding()));
+        if (sentNoted)
+            note(QStringLiteral("sent ") + QString::fromLatin1(bytes.toPercentEncoding()));
     };
     bool informationDamaged = false;
     if (informationDamage) {
@@ -245,7 +312,7 @@ int main(int argc, char** argv)
                 continue;
             }
             held = (held + 1) % std::size(Holds);
-            radio.holdKenwood(Holds[held].hertz, modeOf(Holds[held]));
+            hold(Holds[held]);
             note(QStringLiteral("moved to %1 %2").arg(Holds[held].hertz).arg(QLatin1Char(modeOf(Holds[held]))));
         }
     });

@@ -2,37 +2,95 @@
 # 100 ms, whose cable picks up the transmitter's RF: now and then, and in bursts, its
 # answers come cut, with a byte lost or replaced, a line broken off or noise behind them
 # (the fake radio, seeded). The station starts on 40 m phone; every contact is logged on
-# 20 m in CW at 14.074, as the radio holds, whether Enter comes at once after a damaged
-# answer reached the program or in a quiet gap between bursts, and the program runs on.
+# 20 m in CW, as the radio holds, whether Enter comes at once after a damaged answer
+# reached the program or in a quiet gap between bursts, and the program runs on. A
+# contact carries the radio's 14.074 whenever a whole frequency answer went to the program
+# within 1.5 s before its Enter, well inside the span of 3 s after which a frequency
+# unread is taken back, however long a burst has damaged the mode's answers meanwhile: a
+# radio whose answers come damaged is no silent radio. A burst cuts answers that each hold
+# the poll for an answer's whole time (0.44 s here), so the longest of the seeded bursts
+# leaves the frequency unread for about 2.3 s, and on a busy machine longer: a contact
+# entered that far into a burst may go without a frequency, and is not counted; the
+# scenario keys contacts until nineteen were entered within 1.5 s of a whole answer.
 # The rig window shows what the radio sent.
 # A Kenwood on COM1 at 4800 8N2, asked "FA;" and "MD;" every 100 ms; frequency and mode
-# from the radio.
-e2e_start_with_fake_radio Kenwood "FA;" "MD;" --rf 11
+# from the radio. The radio's log stamps each line with its time and notes every piece of
+# answer it sends.
+e2e_start_with_fake_radio Kenwood "FA;" "MD;" --rf 11 --stamp --log-sent
 
-polls() { grep -c '^took FA' "$E2E_RADIO_LOG" 2>/dev/null || true; }
-damaged() { grep -c '^damaged' "$E2E_RADIO_LOG" 2>/dev/null || true; }
-e2e_wait_until 15 "the radio is not polled" bash -c "[ \"\$(grep -c '^took FA' '$E2E_RADIO_LOG')\" -ge 10 ]"
-calls=(K5AA K5AB K5AC K5AD K5AE K5AF K5AG K5AH K5AI K5AJ K5AK K5AL K5AM K5AN K5AO K5AP K5AQ K5AR K5AS)
-for i in "${!calls[@]}"; do
-    call=${calls[i]}
+polls() { grep -c ' took FA' "$E2E_RADIO_LOG" 2>/dev/null || true; }
+damaged() { grep -c ' damaged' "$E2E_RADIO_LOG" 2>/dev/null || true; }
+# The times the radio's whole answers $1 ("FA00014074000;" unless given) had gone out, one
+# a line: the pieces it sent joined, each byte with the time of its piece.
+whole_answers_at()
+{
+    awk -v answer="${1:-FA00014074000;}" '$2 == "sent" {
+            piece = $3
+            gsub(/%3B/, ";", piece)
+            gsub(/%[0-9A-F][0-9A-F]/, "?", piece)
+            for (i = 1; i <= length(piece); i++) {
+                sent = sent substr(piece, i, 1)
+                at[length(sent)] = $1
+            }
+        }
+        END {
+            from = 1
+            while ((k = index(substr(sent, from), answer)) > 0) {
+                end = from + k - 1 + length(answer) - 1
+                print at[end]
+                from = end + 1
+            }
+        }' "$E2E_RADIO_LOG"
+}
+e2e_wait_until 15 "the radio is not polled" bash -c "[ \"\$(grep -c ' took FA' '$E2E_RADIO_LOG')\" -ge 10 ]"
+
+# Each contact's call and the time its Enter was pressed.
+entered=()
+counted=0
+for ((i = 0; counted < 19 && i < 40; i++)); do
+    call=K5$(printf "\\x$(printf %x $((65 + i / 26)))\\x$(printf %x $((65 + i % 26)))")
     e2e_key_in_contact "$call"
     if ((i % 2 == 0)); then
         # Enter as soon as the next damaged answer has gone to the program.
         before=$(damaged)
         until (($(damaged) > before)); do sleep 0.02; done
     fi
+    at=$(e2e_now_ms)
     e2e_key Return
     e2e_expect_logged "$call"
+    entered+=("$call $at")
+    newest=$(whole_answers_at | awk -v t="$at" '$1 <= t { w = $1 } END { printf "%.0f\n", w }')
+    ((at - newest <= 1500)) && counted=$((counted + 1))
 done
 damaged=$(damaged)
-e2e_log "the radio took $(polls) polls and $damaged of its answers were damaged"
+e2e_log "the radio took $(polls) polls and $damaged of its answers were damaged; ${#entered[@]} contacts keyed"
 [ "$damaged" -ge 10 ] || e2e_fail "only $damaged answers were damaged: the line was not noisy enough to show anything"
-logged=$(grep -c '^"K5A' "$E2E_WORK/log.txt")
-[ "$logged" -eq ${#calls[@]} ] || e2e_fail "$logged contacts logged, not ${#calls[@]}"
-wrong=$(grep '^"K5A' "$E2E_WORK/log.txt" | grep -v ',"CW","20",' || true)
+((counted >= 19)) || e2e_fail "only $counted of ${#entered[@]} contacts were entered within 1.5 s of a whole frequency answer"
+logged=$(grep -c '^"K5' "$E2E_WORK/log.txt")
+[ "$logged" -eq ${#entered[@]} ] || e2e_fail "$logged contacts logged, not ${#entered[@]}"
+wrong=$(grep '^"K5' "$E2E_WORK/log.txt" | grep -v ',"CW","20",' || true)
 [ -z "$wrong" ] || e2e_fail "$(grep -c . <<<"$wrong") contacts logged other than the radio's 20 m CW: $wrong"
-wrong=$(grep '^"K5A' "$E2E_WORK/log.txt" | grep -v '14\.074' || true)
-[ -z "$wrong" ] || e2e_fail "logged other than the radio's 14.074: $wrong"
+# Each contact against the newest whole frequency answer before its Enter (and, for the
+# record, the newest whole mode answer).
+first_request=$(awk '$2 == "took" { print $1; exit }' "$E2E_RADIO_LOG")
+whole_answers_at >"$E2E_TMP/whole-answers"
+whole_answers_at "MD3;" >"$E2E_TMP/whole-mode-answers"
+newest_before() { awk -v t="$1" '$1 <= t { w = $1 } END { printf "%.0f\n", w }' "$2"; }
+for contact in "${entered[@]}"; do
+    read -r call at <<<"$contact"
+    newest=$(newest_before "$at" "$E2E_TMP/whole-answers")
+    newest_mode=$(newest_before "$at" "$E2E_TMP/whole-mode-answers")
+    record=$(grep "^\"$call\"," "$E2E_WORK/log.txt" | tr -d '\r')
+    if ((at - newest <= 1500)); then
+        [[ "$record" == *',"14.074"' ]] \
+            || e2e_fail "$call was entered $((at - newest)) ms after a whole frequency answer went out" \
+                "($((at - newest_mode)) ms after a whole mode answer, $((at - first_request)) ms after the first" \
+                "request), but is logged as $record"
+    elif [[ "$record" != *',"14.074"' ]]; then
+        [[ "$record" == *',""' ]] || e2e_fail "$call is logged other than at the radio's 14.074 or without a frequency: $record"
+        e2e_log "$call was entered $((at - newest)) ms into a burst, and is logged without a frequency"
+    fi
+done
 
 e2e_key ctrl+r
 e2e_wait_active " Rig Interface Setup"
