@@ -541,14 +541,16 @@ BENCHMARK(BM_RadioFollowedAfterSwitchedOn)
 // worst, the requests taken from the first unanswered one to the telling (polls_each), how
 // long after the first unanswered request the radio was asked again (ask_again_ms), the
 // worst time from the last byte of the radio's last answer to the telling
-// (worst_after_answer_ms), and the goal (goal_ms). Goal: 3 s or less at every rate and
-// speed: a request that gets not a byte back in its answer's time is asked again at once,
-// and the second one unanswered tells the silence, two answers' time after the first (about
-// 0.9 s at 4800 baud, 2 s at 1200).
+// (worst_after_answer_ms), and the goal (goal_ms); on a line that carries each request back
+// (the third argument 1, as a line that hears the program's output) and on one that does
+// not. Goal: 3 s or less at every rate and speed, echo or not: a request that gets not a byte
+// of the radio's back is asked again at once, and the radio is told silent once a request
+// has gone 2.5 s without one (RigReadingWatch::QuietMs), longer than a late radio takes.
 void BM_RadioToldSilentAfterItGoesQuiet(benchmark::State& state)
 {
     OlderRadioPolled polled(state, int(state.range(1)));
     FakeRadio& radio = polled.radio;
+    radio.echo = state.range(2) == 1;
     std::unique_ptr<App>& app = polled.app;
     if (!app)
         return;
@@ -635,12 +637,61 @@ void BM_RadioToldSilentAfterItGoesQuiet(benchmark::State& state)
     state.counters["goal_ms"] = goalMs;
     state.counters["ask_again_ms"] = askedAgainMs / std::max(askedAgainCount, 1);
     state.counters["worst_after_answer_ms"] = worstAfterAnswerMs;
-    polled.report(state);
+    polled.report(state, radio.echo ? "the requests heard back" : "");
 }
 BENCHMARK(BM_RadioToldSilentAfterItGoesQuiet)
-    ->ArgsProduct({{0, 1, 2, 3}, {4800, 1200}})
+    ->ArgsProduct({{0, 1, 2, 3}, {4800, 1200}, {0, 1}})
     ->UseManualTime()
     ->Iterations(6)
+    ->Unit(benchmark::kMillisecond);
+
+// How often a radio followed at each rate is asked when it answers a second late (the second
+// argument, in ms: a radio reached over a network link, a slow converter) against one that
+// answers at once, on the 4800-baud line with the full log: the requests it takes over
+// 30 s once followed. Reported as requests_per_minute, with the requests that went while an
+// answer was still going out (asked_over_answers) and the silences told (silences, which
+// must stay 0: a late radio is never told silent).
+void BM_RequestsToARadioAnsweringLate(benchmark::State& state)
+{
+    OlderRadioPolled polled(state);
+    FakeRadio& radio = polled.radio;
+    std::unique_ptr<App>& app = polled.app;
+    if (!app)
+        return;
+    RigSession& session = app->rigSession();
+    int silences = 0;
+    QObject::connect(&session, &RigSession::radioSilent, &polled.context, [&] { ++silences; });
+    const auto followed = [&] { return polled.handed.has_value() && !session.silent(); };
+    bool ready = waitOrSkip(state, followed, 20000, "the log did not follow the radio within 20 s of the start");
+    radio.answerDelayMs = int(state.range(1)) + 30;
+    // The first answers as late let the poll learn the radio's delay.
+    letEventsRunFor(5000);
+    silences = 0;
+    constexpr int watchedMs = 30000;
+    double perMinute = 0;
+    qsizetype over = 0;
+    for (auto _ : state) {
+        if (!ready)
+            break;
+        const size_t before = radio.commands.size();
+        const size_t backlogBefore = radio.backlogAtCommand.size();
+        const auto start = std::chrono::steady_clock::now();
+        letEventsRunFor(watchedMs);
+        const double ms = milliseconds(std::chrono::steady_clock::now() - start);
+        state.SetIterationTime(ms / 1000);
+        perMinute = double(radio.commands.size() - before) * 60000 / ms;
+        over = std::count_if(radio.backlogAtCommand.begin() + qsizetype(backlogBefore), radio.backlogAtCommand.end(),
+                             [](qsizetype backlog) { return backlog > 0; });
+    }
+    state.counters["requests_per_minute"] = perMinute;
+    state.counters["asked_over_answers"] = double(over);
+    state.counters["silences"] = silences;
+    polled.report(state, "answers " + std::to_string(state.range(1)) + " ms late");
+}
+BENCHMARK(BM_RequestsToARadioAnsweringLate)
+    ->ArgsProduct({{0, 1, 2, 3}, {0, 1000}})
+    ->UseManualTime()
+    ->Iterations(1)
     ->Unit(benchmark::kMillisecond);
 
 // The newer radio, whose first four answers after "Test" on a program started anew each

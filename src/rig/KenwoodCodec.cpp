@@ -274,8 +274,6 @@ bool mayBeKenwoodIfReply(const QByteArray& reply, const RigReport& known)
     return !form.confirmed || sameForm(form.fields, *fields);
 }
 
-bool kenwoodIfFormUnconfirmed(const RigReport& known) { return !known.informationForm.confirmed; }
-
 bool asksModeReply(const RigRequests& requests)
 {
     for (const QString& request : {requests.frequency, requests.mode})

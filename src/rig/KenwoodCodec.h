@@ -75,8 +75,6 @@ bool parseKenwoodIfReply(const QByteArray& reply, RigReport& report);
 // Whether a reply is an information reply that may be whole by what is known of the
 // radio's form: of that form once it is confirmed, of any length before. Learns nothing.
 bool mayBeKenwoodIfReply(const QByteArray& reply, const RigReport& known);
-// Whether the form of the information reply is still to be confirmed.
-bool kenwoodIfFormUnconfirmed(const RigReport& known);
 // Whether the frequency request asks for the information reply ("IF;").
 bool asksInformation(const RigRequests& requests);
 // Whether a request asks for the mode reply ("MD;").

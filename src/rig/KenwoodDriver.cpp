@@ -31,7 +31,7 @@ class InformationFormDriver : public SemicolonDriver {
 public:
     bool formUnconfirmed(const RigRequests& r, const RigReport& known) const override
     {
-        return asksInformation(r) && kenwoodIfFormUnconfirmed(known);
+        return asksInformation(r) && !known.informationForm.confirmed;
     }
 };
 

@@ -449,12 +449,12 @@ TEST(KenwoodCodec, BeforeTheFormIsConfirmedAReplyIsOnItsWayOrStray)
     report.learnRadioAnew();
     readInTurn(times(reply37, Confirming), report);
     EXPECT_EQ(report.kenwoodVfoCode, 1);
-    EXPECT_FALSE(kenwoodIfFormUnconfirmed(report));
+    EXPECT_TRUE(report.informationForm.confirmed);
     report.learnRadioAnew();
     EXPECT_EQ(report.kenwoodVfoCode, 10);
-    EXPECT_TRUE(kenwoodIfFormUnconfirmed(report));
+    EXPECT_FALSE(report.informationForm.confirmed);
     EXPECT_EQ(readInTurn(times(reply29, Confirming), report), then(none(Confirming - 1), {true}));
-    EXPECT_FALSE(kenwoodIfFormUnconfirmed(report));
+    EXPECT_TRUE(report.informationForm.confirmed);
 }
 
 // Runs of answers damaged alike into a form its own replies confirmed, a digit gained or

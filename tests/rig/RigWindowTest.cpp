@@ -47,10 +47,11 @@ protected:
     std::unique_ptr<RigControlfrm> load() { return std::make_unique<RigControlfrm>(lone.context()); }
     FakeSerialPort& port() { return *lone.services.serialPorts->back(); }
     // One poll the radio answers with `reply`: the send tick, then the read tick.
+    // One poll: the request at the send tick, its reply read as it arrives and at the read tick.
     void poll(const QByteArray& reply)
     {
-        port().received = reply;
         session.tick();
+        port().received = reply;
         session.tick();
     }
     void choose(RigControlfrm& w, const char* rig)
