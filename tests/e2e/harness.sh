@@ -583,6 +583,27 @@ e2e_main_window_text()
 # Whether the main window shows the text $1 (extended regex).
 e2e_main_window_shows() { e2e_main_window_text | grep -Eq -- "$1"; }
 
+# Waits for the main window to say "No Response" and fails when a picture taken more than
+# $2 ms after $1 (a time of e2e_now_ms: the first request the radio left unanswered) lacks
+# the words; the command $3 describes the requests left unanswered for the message. Each
+# reading of the screen begins with its picture; a reading may take a second or more. Logs
+# the picture that showed the words and the last that did not.
+e2e_expect_told_silent_within()
+{
+    local asked_ms=$1 limit_ms=$2 unanswered=$3 taken_ms lacking_ms=
+    until
+        taken_ms=$(e2e_now_ms)
+        e2e_main_window_text | grep -q "No Response"
+    do
+        ((taken_ms - asked_ms <= limit_ms)) \
+            || e2e_fail "the main window did not say \"No Response from the radio on COM1\" $((taken_ms - asked_ms)) ms after the first unanswered request (unanswered at $($unanswered) ms)"
+        lacking_ms=$((taken_ms - asked_ms))
+        sleep 0.1
+    done
+    e2e_log "told silent on the picture taken $((taken_ms - asked_ms)) ms after the first unanswered request" \
+        "(the last without the words at ${lacking_ms:-none} ms; unanswered at $($unanswered) ms)"
+}
+
 # The main window's band and mode displays (their captions above them) cut from window $1,
 # $2 by $3 pixels inside, into the picture $4. They sit at the same fractions of the window
 # at any size: the layout scales with it.

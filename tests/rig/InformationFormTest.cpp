@@ -13,6 +13,7 @@
 // its way to confirming its form) past the span and never before, it is followed soon
 // after its answers come whole, and the hurry is bounded.
 
+#include "InformationReplies.h"
 #include "RigPolling.h"
 
 #include "rig/KenwoodCodec.h"
@@ -25,16 +26,6 @@
 #include <string>
 
 namespace {
-
-std::vector<bool> readInTurn(const std::vector<QByteArray>& replies, RigReport& report)
-{
-    std::vector<bool> read;
-    for (const QByteArray& reply : replies)
-        read.push_back(parseKenwoodIfReply(reply, report));
-    return read;
-}
-
-std::vector<QByteArray> times(const QByteArray& reply, int n) { return std::vector<QByteArray>(size_t(n), reply); }
 
 // Runs of answers of a line that does one harm to every answer, as brevant-if-scan printed
 // them when a dozen of the last sixteen alike was enough to confirm a form: each of these

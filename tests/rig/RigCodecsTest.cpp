@@ -1,5 +1,7 @@
 // Each family's replies and commands, byte for byte, and the conversions they share.
 
+#include "InformationReplies.h"
+
 #include "rig/IcomCodec.h"
 #include "rig/KenwoodCodec.h"
 #include "rig/RigTypes.h"
@@ -149,16 +151,6 @@ const RigRequests kenwood2{QStringLiteral("IF;"), {}};
 // Replies of one form that confirm the radio's form, the last of them the first read.
 constexpr int Confirming = 12;
 
-// Reads the replies in turn into the report; whether each was read.
-std::vector<bool> readInTurn(const std::vector<QByteArray>& replies, RigReport& report)
-{
-    std::vector<bool> read;
-    for (const QByteArray& reply : replies)
-        read.push_back(parseKenwoodIfReply(reply, report));
-    return read;
-}
-
-std::vector<QByteArray> times(const QByteArray& reply, int n) { return std::vector<QByteArray>(size_t(n), reply); }
 
 // The first things, then the others.
 template <class T>

@@ -34,19 +34,7 @@ e2e_wait_file "$E2E_RADIO_LOG" '^switched off$' 5
 e2e_wait_until 12 "the radio is not asked after it was switched off" unheard
 asked_ms=$(unheard_at | head -1)
 
-# Each reading of the screen begins with its picture; a reading may take a second or more.
-lacking_ms=
-until
-    taken_ms=$(e2e_now_ms)
-    e2e_main_window_text | grep -q "No Response"
-do
-    ((taken_ms - asked_ms <= 4000)) \
-        || e2e_fail "the main window did not say \"$no_response\" $((taken_ms - asked_ms)) ms after the first unanswered request (unanswered at $(unheard_after_first) ms)"
-    lacking_ms=$((taken_ms - asked_ms))
-    sleep 0.1
-done
-e2e_log "told silent on the picture taken $((taken_ms - asked_ms)) ms after the first unanswered request" \
-    "(the last without the words at ${lacking_ms:-none} ms; unanswered at $(unheard_after_first) ms)"
+e2e_expect_told_silent_within "$asked_ms" 4000 unheard_after_first
 e2e_screenshot silent
 e2e_log_contact_stored K5AB
 e2e_expect_stored K5AB CW 20 ""

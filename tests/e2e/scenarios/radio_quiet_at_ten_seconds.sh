@@ -1,9 +1,9 @@
 # A newer radio read as "Kenwood 2" on 14.074 MHz in CW, asked "IF;" every 10 s ("10 Sec")
 # on a 4800-baud 8N2 line, is followed: a contact is stored on 20 m CW at 14.074. Then it is
-# switched off. The first request it leaves unanswered is asked again at once, and when that
-# one is unanswered too the main window says "No Response from the radio on COM1", not at
-# the poll's next tick 10 s later: no picture of the main window taken 4 s after the first
-# unanswered request lacks the words. A contact logged then is stored without a frequency.
+# switched off. The first request it leaves unanswered is asked again at once, and again,
+# and once 2.5 s have gone without a byte back the main window says "No Response from the
+# radio on COM1", not at the poll's next tick 10 s later: no picture of the main window taken
+# 4 s after the first unanswered request lacks the words. A contact logged then is stored without a frequency.
 # Switched on again, the radio is followed again.
 e2e_require tesseract
 E2E_POLL_RATE=R e2e_start_with_fake_radio "Kenwood 2" "IF;" "" --if-length 38
@@ -32,20 +32,7 @@ e2e_wait_file "$E2E_RADIO_LOG" '^switched off$' 5
 e2e_wait_until 12 "the radio is not asked after it was switched off" unheard
 asked_ms=$(unheard_at | head -1)
 
-# Each reading of the screen begins with its picture; a reading may take a second or more.
-lacking_ms=
-until
-    taken_ms=$(e2e_now_ms)
-    e2e_main_window_text | grep -q "No Response"
-do
-    ((taken_ms - asked_ms <= 4000)) \
-        || e2e_fail "the main window did not say \"$no_response\" $((taken_ms - asked_ms)) ms after the first unanswered request (unanswered at $(unheard_after_first) ms)"
-    lacking_ms=$((taken_ms - asked_ms))
-    sleep 0.1
-done
-e2e_log "told silent on the picture taken $((taken_ms - asked_ms)) ms after the first unanswered request" \
-    "(the last without the words at ${lacking_ms:-none} ms; unanswered at" \
-    "$(unheard_after_first) ms)"
+e2e_expect_told_silent_within "$asked_ms" 4000 unheard_after_first
 e2e_screenshot silent
 e2e_log_contact_stored K5AB
 e2e_expect_stored K5AB CW 20 ""
