@@ -664,8 +664,9 @@ void BM_RequestsToARadioAnsweringLate(benchmark::State& state)
     const auto followed = [&] { return polled.handed.has_value() && !session.silent(); };
     bool ready = waitOrSkip(state, followed, 20000, "the log did not follow the radio within 20 s of the start");
     radio.answerDelayMs = int(state.range(1)) + 30;
-    // The first answers as late let the poll learn the radio's delay.
-    letEventsRunFor(5000);
+    // The first answers as late let the poll learn the radio's delay: two polls at the rate
+    // chosen.
+    letEventsRunFor(2 * 2 * pollIntervalMs(QLatin1String(polled.rate)).value_or(5000) + 2000);
     silences = 0;
     constexpr int watchedMs = 30000;
     double perMinute = 0;
