@@ -10,8 +10,12 @@
 # radio whose answers come damaged is no silent radio. A burst cuts answers that each hold
 # the poll for an answer's whole time (0.44 s here), so the longest of the seeded bursts
 # leaves the frequency unread for about 2.3 s, and on a busy machine longer: a contact
-# entered that far into a burst may go without a frequency, and is not counted; the
-# scenario keys contacts until nineteen were entered within 1.5 s of a whole answer.
+# entered that far into a burst may go without a frequency, and is not counted. Where a
+# reading went unread past the span, the radio is told silent until both its readings are
+# read again: a contact entered within a second of the whole answers that end such a gap
+# (the program may not have read them yet on a busy machine) is not counted either. The
+# scenario keys contacts until nineteen were entered within 1.5 s of a whole answer, past
+# such a second.
 # The rig window shows what the radio sent.
 # A Kenwood on COM1 at 4800 8N2, asked "FA;" and "MD;" every 100 ms; frequency and mode
 # from the radio. The radio's log stamps each line with its time and notes every piece of
@@ -42,6 +46,23 @@ whole_answers_at()
             }
         }' "$E2E_RADIO_LOG"
 }
+# The time by which both readings were whole again after the last gap of 2.5 s or more
+# between two whole answers of either before $1, 0 where there was none.
+recovered_before()
+{
+    local frequency mode
+    frequency=$(whole_answers_at | awk -v t="$1" '$1 > t { exit } NR > 1 && $1 - last >= 2500 { r = $1 } { last = $1 } END { printf "%.0f\n", r }')
+    mode=$(whole_answers_at "MD3;" | awk -v t="$1" '$1 > t { exit } NR > 1 && $1 - last >= 2500 { r = $1 } { last = $1 } END { printf "%.0f\n", r }')
+    echo $((frequency > mode ? frequency : mode))
+}
+# Whether a contact entered at $1 must carry the frequency: a whole frequency answer within
+# 1.5 s before it, and a second past any gap's end.
+frequency_due()
+{
+    local newest
+    newest=$(whole_answers_at | awk -v t="$1" '$1 <= t { w = $1 } END { printf "%.0f\n", w }')
+    ((${1} - newest <= 1500 && ${1} - $(recovered_before "$1") >= 1000))
+}
 e2e_wait_until 15 "the radio is not polled" bash -c "[ \"\$(grep -c ' took FA' '$E2E_RADIO_LOG')\" -ge 10 ]"
 
 # Each contact's call and the time its Enter was pressed.
@@ -59,13 +80,12 @@ for ((i = 0; counted < 19 && i < 40; i++)); do
     e2e_key Return
     e2e_expect_logged "$call"
     entered+=("$call $at")
-    newest=$(whole_answers_at | awk -v t="$at" '$1 <= t { w = $1 } END { printf "%.0f\n", w }')
-    ((at - newest <= 1500)) && counted=$((counted + 1))
+    frequency_due "$at" && counted=$((counted + 1))
 done
 damaged=$(damaged)
 e2e_log "the radio took $(polls) polls and $damaged of its answers were damaged; ${#entered[@]} contacts keyed"
 [ "$damaged" -ge 10 ] || e2e_fail "only $damaged answers were damaged: the line was not noisy enough to show anything"
-((counted >= 19)) || e2e_fail "only $counted of ${#entered[@]} contacts were entered within 1.5 s of a whole frequency answer"
+((counted >= 19)) || e2e_fail "only $counted of ${#entered[@]} contacts were entered within 1.5 s of a whole frequency answer past a gap's end"
 logged=$(grep -c '^"K5' "$E2E_WORK/log.txt")
 [ "$logged" -eq ${#entered[@]} ] || e2e_fail "$logged contacts logged, not ${#entered[@]}"
 wrong=$(grep '^"K5' "$E2E_WORK/log.txt" | grep -v ',"CW","20",' || true)
@@ -81,14 +101,15 @@ for contact in "${entered[@]}"; do
     newest=$(newest_before "$at" "$E2E_TMP/whole-answers")
     newest_mode=$(newest_before "$at" "$E2E_TMP/whole-mode-answers")
     record=$(grep "^\"$call\"," "$E2E_WORK/log.txt" | tr -d '\r')
-    if ((at - newest <= 1500)); then
+    if frequency_due "$at"; then
         [[ "$record" == *',"14.074"' ]] \
             || e2e_fail "$call was entered $((at - newest)) ms after a whole frequency answer went out" \
                 "($((at - newest_mode)) ms after a whole mode answer, $((at - first_request)) ms after the first" \
                 "request), but is logged as $record"
     elif [[ "$record" != *',"14.074"' ]]; then
         [[ "$record" == *',""' ]] || e2e_fail "$call is logged other than at the radio's 14.074 or without a frequency: $record"
-        e2e_log "$call was entered $((at - newest)) ms into a burst, and is logged without a frequency"
+        e2e_log "$call was entered $((at - newest)) ms after a whole frequency answer, $((at - $(recovered_before "$at"))) ms" \
+            "after a gap's end, and is logged without a frequency"
     fi
 done
 
