@@ -30,37 +30,41 @@ constexpr qsizetype VfoAt = 30;
 // radio's reply that lost a byte in the long run of digits before the mode has an older
 // radio's length and fields of the same kinds (read as the radio's, it gives the VFO digit
 // for the mode), and an older radio's with a digit added there looks like a newer radio's.
-// Two replies agree when their fields after the frequency are of the same kinds place by
-// place (a digit, a blank, a sign) and they hold the same digits at the mode and the VFO:
-// the radio's other values (its frequency, its RIT offset, its memory channel) change
-// between polls while their kinds do not, and the mode and the VFO hold still but for the
-// operator's hand.
-// A form is confirmed, and nothing is read before, once its replies agree
-//   - a dozen (ConfirmingReplies) of the last sixteen (RecentReplies) information replies,
-//     which RF damaging answers now and then and in bursts of a few cannot make, and
-//   - from the first of them, at least three times (Outnumbering) as many as the other
-//     information replies of their length, read or not, and a dozen more.
-// Damage changes a reply's length and the radio's own replies keep theirs, so the second
-// holds the radio's own replies back only where its own line damaged them into another
-// form of their length, while a line that does one harm to every answer, whose most
-// frequent damaged reply is about a third of its length's (a byte lost anywhere in the
-// digits before the mode), gets the first by chance now and then but the second only from
-// its start. A burst of up to eleven answers damaged alike at the start, or a run of them
-// inside the first dozen, is outnumbered once the radio's own whole replies have come a
-// dozen times; a mode or VFO changed by the operator begins a new kind of reply, confirmed
-// a dozen replies after the change.
+// Two replies agree, and are of one kind, when their fields after the frequency are of the
+// same kinds place by place (a digit, a blank, a sign) and they hold the same digits at the
+// mode and the VFO: the radio's other values (its frequency, its RIT offset, its memory
+// channel) change between polls while their kinds do not, and the mode and the VFO hold
+// still but for the operator's hand.
+//
+// The rule. A kind confirms its form, and nothing is read before, when either
+//   1. a dozen (ConfirmingReplies) of the last sixteen (RecentReplies) information replies
+//      are of it, and from its first reply it numbers at least twice (Outnumbering) the
+//      other information replies of its length, read or not, and a dozen more; or
+//   2. two dozen (RepliesInARow) information replies in a row are of it, no other
+//      information reply, damaged or not, among them.
+//
+// Why. Damage changes a reply's length or, in place (a bit flipped, a byte lost and a digit
+// added elsewhere), its kinds or values, while the radio's own replies keep theirs. A line
+// that does one harm to every answer makes its commonest damaged kind about a third of its
+// length's replies: now and then a dozen of sixteen by chance, never twice the others (1),
+// and never two dozen in a row (2). The radio's own whole replies confirm by 1 from a clean
+// or briefly damaged start, and by 2 within two dozen whatever came before: the count of
+// 1 grows with every damaged reply of their length, the run of 2 does not. A line that
+// damages one answer in three or five in place leaves runs of whole replies between; 1
+// confirms there as the whole ones come twice as often as the others. A mode or VFO changed
+// by the operator begins a new kind of reply, confirmed within two dozen of the change.
 // A line that damages every answer at random places, one harm or the four of
 // FakeRadio::garbled, got no form confirmed in 5,000 starts of 20,000 answers each for a
-// radio of 38 or 37 characters, VFO A or B, and at most 4 for the shorter ones, each time
-// from its first dozen or so answers harmed alike by chance (tools/if_scan; the README gives
-// the odds by harm and by the radio's length).
+// radio of 38 or 37 characters, VFO A or B, but for a digit added (once, the added digit
+// sliding the fields after it alike), and at most a few in a thousand for the shorter ones
+// (tools/if_scan; the README gives the odds by harm and by the radio's length).
 // What remains: damage alike that outnumbers the radio's own answers over its first dozen
 // or so (a line that damages every answer alike but the first few) is taken as the radio's
 // form until the radio is learnt anew.
-constexpr int Outnumbering = 3;
+constexpr int Outnumbering = 2;
 constexpr int ConfirmingReplies = 12;
-constexpr int RecentReplies = ConfirmingReplies + ConfirmingReplies / Outnumbering;
-static_assert(ConfirmingReplies == Outnumbering * (RecentReplies - ConfirmingReplies));
+constexpr int RecentReplies = 16;
+constexpr int RepliesInARow = 2 * ConfirmingReplies;
 // The lengths heard since the learning began that are remembered, each new one a reason to
 // hurry the poll (RigPollPace): a few more than the lengths a garbling line makes.
 constexpr qsizetype MostLengthsHeard = 16;
@@ -148,7 +152,7 @@ InformationForm::Agreeing& agreeingOf(InformationForm& form, const QByteArray& a
     return form.agreeing.last();
 }
 
-// Takes a reply's form into what is known of the radio's (the rule is above RecentReplies).
+// Takes a reply's form into what is known of the radio's (the rule is above Outnumbering).
 // Once the form is confirmed a reply of it is read, and a reply of another form was
 // damaged and sets nothing, however long the run of them: what a line damages alike every
 // time (a poor cable, a converter that adds or drops a byte) would otherwise become the
@@ -161,7 +165,7 @@ InformationReply takeForm(InformationForm& form, const QByteArray& fields, const
 {
     if (form.confirmed)
         return sameForm(form.fields, fields) ? InformationReply::Read : InformationReply::None;
-    const int inARow = !form.recent.isEmpty() && form.recent.last() == alike ? form.alikeInARow + 1 : 1;
+    form.alikeInARow = !form.recent.isEmpty() && form.recent.last() == alike ? form.alikeInARow + 1 : 1;
     if (form.lengthsHeard.size() < MostLengthsHeard && !form.lengthsHeard.contains(fields.size())) {
         form.lengthsHeard.push_back(fields.size());
         newLength = true;
@@ -175,23 +179,22 @@ InformationReply takeForm(InformationForm& form, const QByteArray& fields, const
     InformationForm::Agreeing& kind = agreeingOf(form, alike, form.ofLength[length]);
     ++kind.count;
     const int othersOfItsLength = form.ofLength[length] - kind.ofItsLengthBefore - kind.count;
-    // A kind its length's other replies outnumber three to one confirms nothing soon: each of
-    // its replies begins its run anew (a run of three hurries the poll).
-    const bool outnumbered = kind.count < Outnumbering * othersOfItsLength;
-    form.alikeInARow = outnumbered ? 1 : inARow;
-    if (recent >= ConfirmingReplies && kind.count >= Outnumbering * othersOfItsLength + ConfirmingReplies) {
+    const bool outnumbers = kind.count >= Outnumbering * othersOfItsLength;
+    if ((recent >= ConfirmingReplies && kind.count >= Outnumbering * othersOfItsLength + ConfirmingReplies)
+        || form.alikeInARow >= RepliesInARow) {
         form = {};
         form.fields = fields;
         form.confirmed = true;
         return InformationReply::Read;
     }
-    // On its way to confirming its form while that form already outnumbers the others as a
-    // confirmed one must, among the last replies and among those of its length, and lacks
-    // only the count: the radio answering, though nothing is read yet (on a slow line a
-    // dozen replies take longer than the span after which a radio is told silent). A reply
-    // that confirms nothing (the replies disagreeing) is no sign of the radio answering.
+    // On its way to confirming its form while that form already outnumbers the others
+    // among the last replies three to one, and among those of its length as a confirmed one
+    // must, or all the last replies are of it in a row: the radio answering, though nothing
+    // is read yet. A reply that confirms nothing soon (the replies disagreeing) is no sign of
+    // the radio answering.
     const qsizetype others = form.recent.size() - recent;
-    return recent >= Outnumbering * others && !outnumbered ? InformationReply::Confirming : InformationReply::Stray;
+    const bool onItsWay = recent >= 3 * others && (outnumbers || form.alikeInARow >= form.recent.size());
+    return onItsWay ? InformationReply::Confirming : InformationReply::Stray;
 }
 
 // A reply in its own form: the marker at its start, then exactly `field` characters, then
@@ -235,8 +238,11 @@ InformationReply readKenwoodIfReply(const QByteArray& reply, RigReport& report, 
         // counts among the replies of its length.
         if (r.startsWith("IF") && r.size() > 3) {
             report.answerDamaged = true;
-            if (!report.informationForm.confirmed)
-                countLength(report.informationForm, r.size());
+            InformationForm& form = report.informationForm;
+            if (!form.confirmed) {
+                countLength(form, r.size());
+                form.alikeInARow = 0; // another information reply among those alike
+            }
         }
         return InformationReply::None;
     }

@@ -21,28 +21,29 @@
 //
 // The information reply has no one length: each radio answers it at its own, which is
 // learnt from the replies (RigReport's InformationForm). Nothing of a reply is read until
-// the radio's replies have confirmed their form: a dozen of the last sixteen information
-// replies agreeing, their fields after the frequency of the same kinds place by place (a
-// digit, a blank or a sign) and their mode and VFO digits the same, and, from the first of
-// them, at least three times as many as the other information replies of their length and a
-// dozen more (KenwoodCodec.cpp says why). Noise adds a byte as easily as it drops one, and an
-// older radio's 37 characters with a digit added before the mode look like the newer
-// radios' reply, the frequency and mode slid by one place; a few replies damaged alike
-// cannot be told from the radio's own, a dozen can. Damage changes a reply's length, so a
-// line that does one harm to every answer at random places, whose damaged replies agree by
-// chance about a third of the time, meets the dozen now and then but its replies of that
-// length never outnumber the others: such a line got no form confirmed in 5,000 starts of
-// 20,000 answers for a radio of 38 or 37 characters, and at most 4 for the shorter ones (the
-// README gives the odds by harm and length). Damage in the first replies only delays the
-// confirmation. Once confirmed the form is kept: a reply of another form was damaged and
-// sets nothing, however long the run of them, and the radio's whole replies are read again
-// the moment they come back. The poll learns the form anew (RigReport::learnRadioAnew, which
-// forgets the VFO too) for another radio type, other requests or another line, not for a
-// new test.
+// the radio's replies have confirmed their form. Two replies agree when their fields after
+// the frequency are of the same kinds place by place (a digit, a blank or a sign) and their
+// mode and VFO digits are the same; a kind of replies that agree confirms its form when
+// either
+//   - a dozen of the last sixteen information replies are of it, and from its first reply
+//     it numbers at least twice the other information replies of its length and a dozen
+//     more, or
+//   - two dozen information replies in a row are of it, no other among them
+// (KenwoodCodec.cpp says why). Noise adds a byte as easily as it drops one, and an older
+// radio's 37 characters with a digit added before the mode look like the newer radios'
+// reply, the frequency and mode slid by one place; a few replies damaged alike cannot be
+// told from the radio's own, a dozen can. A line that does one harm to every answer at
+// random places, whose damaged replies agree by chance about a third of the time, meets the
+// dozen now and then but never outnumbers the others twice nor agrees two dozen times in a
+// row (the README gives the odds by harm and length). Damage before the radio's own whole
+// replies, however long, delays the confirmation by two dozen of them at most. Once
+// confirmed the form is kept: a reply of another form was damaged and sets nothing, however
+// long the run of them, and the radio's whole replies are read again the moment they come
+// back. The poll learns the form anew (RigReport::learnRadioAnew, which forgets the VFO too)
+// for another radio type, other requests or another line, not for a new test.
 // Until then a reply is on its way to confirming its form (its form already outnumbers the
-// others three to one, among the last replies and among those of its length: the radio
-// answering, though nothing is read) or stray (no sign of the radio answering: the poll
-// tells it silent once the span passes with nothing else).
+// others three to one among the last replies, and twice among those of its length or in a
+// run of all the last: the radio answering, though nothing is read) or stray.
 // What remains: damage alike that outnumbers the radio's own answers over its first dozen
 // or so is taken as its form, and once the line heals the radio is told silent until it is
 // learnt anew.

@@ -17,10 +17,11 @@
 //
 // It also hurries while the replies agree (AgreeingReplies alike in a row), for as long as
 // they go on agreeing, so the radio's own whole answers after a line that left their form
-// unconfirmed are followed within two polls and a dozen's time. Those answers come out of an
-// allowance of HurriedAnswers, one earned back for every AnswersPerAllowed answers at the
-// rate chosen: replies that agree now and then but never confirm a form (a line damaging
-// answers in runs) hurry at most one request in ten. The rate chosen is the operator's.
+// unconfirmed are followed within two polls and two dozen answers' time, however many
+// damaged replies of their length came before. Those answers come out of an allowance of
+// HurriedAnswers, one earned back for every AnswersPerAllowed answers at the rate chosen:
+// replies that agree now and then but never confirm a form (a line damaging answers in
+// runs) hurry at most one request in ten. The rate chosen is the operator's.
 
 #include <QtGlobal>
 #include <functional>
@@ -31,7 +32,7 @@ class RigPollPace {
 public:
     static constexpr int FastestTickMs = 50;
     static constexpr int HurriedAnswers = 32;
-    static constexpr int AgreeingReplies = 3;
+    static constexpr int AgreeingReplies = 2;
     // Answers at the rate chosen that earn one hurried by agreeing replies.
     static constexpr int AnswersPerAllowed = 10;
 

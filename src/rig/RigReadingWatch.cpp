@@ -48,13 +48,20 @@ void RigReadingWatch::pollSent(unsigned asked)
 
 void RigReadingWatch::replied(unsigned heard, unsigned read)
 {
-    // While the radio is told silent only values count: the log has none of it yet. Where
-    // the log uses no reading, any answer is all it waits for.
-    const unsigned got = m_silent ? read | (heard & AnyAnswer) : heard | read;
+    // A reply that shows the radio answering without a value keeps only a reading already
+    // held current: a radio not read since the watch began (a start, a test, another radio
+    // type) has given the log nothing yet, and while the radio is told silent only values
+    // count. Where the log uses no reading, any answer is all it waits for. The quiet time is
+    // the radio's bytes' to end (heard()), not a reply's, which may be a request heard back.
+    unsigned got = read | (heard & AnyAnswer);
+    if (!m_silent) {
+        for (int i = 0; i < Readings; ++i) {
+            if (m_watches[i].held)
+                got |= heard & (1u << i);
+        }
+    }
     const unsigned held = read | (got & AnyAnswer);
     const qint64 now = m_nowMs();
-    if (heard | read)
-        m_quietFromMs = -1; // the radio's answer
     for (int i = 0; i < Readings; ++i) {
         const unsigned reading = 1u << i;
         if (got & reading)

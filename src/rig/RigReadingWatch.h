@@ -16,10 +16,12 @@
 //   - when a reading the log uses goes past the span, whatever other bytes still come (a
 //     line that damages every answer);
 //   - when its port fails, at once.
-// The silence is told until every reading the log uses has been read again: a reply that
+// The silence is told until every reading the log uses has been read again. A reply that
 // showed the radio answering without a value (one on its way to confirming the form of its
-// replies) keeps a radio that was not told silent answering, but ends no silence, as the
-// log has nothing of the radio yet. The frequency handed to the log goes with the contacts
+// replies) keeps a reading current that was read since the watch began, the radio not told
+// silent; it neither keeps a reading not read yet (a radio not yet read after a start is
+// told silent as the span ends, however its replies come) nor ends a silence, as the log has
+// nothing of the radio yet. The quiet time is ended by the radio's bytes alone. The frequency handed to the log goes with the contacts
 // stored while it is current and the radio answers; it is taken back the moment either
 // ends.
 
@@ -60,6 +62,7 @@ public:
     // A byte of the radio's came back: the quiet time ends.
     void heard() { m_quietFromMs = -1; }
     // A reply: `heard` shows the radio answering, `read` holds values (a subset of heard).
+    // It ends no quiet time: it may be a request the line carried back.
     void replied(unsigned heard, unsigned read);
     // The poll sent last is over: each reading it asked for and did not get counts a poll
     // unread.

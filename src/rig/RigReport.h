@@ -16,10 +16,10 @@ struct InformationForm {
     bool confirmed = false;
     // While the form is unconfirmed: what each of the last information replies has alike
     // with those that agree with it (its kinds, and its mode and VFO digits), the newest
-    // last (what confirms a form), how many of the last ones in a row agree (replies that
-    // begin to agree; one alone while the other replies of their length outnumber their
-    // kind three to one), and the lengths heard since the learning began, a few at the most (a
-    // length new to the line may be the radio's own reply, whole at last).
+    // last (what confirms a form), how many information replies in a row up to the last
+    // agree (a damaged one among them ends the run: 0), and the lengths heard since the
+    // learning began, a few at the most (a length new to the line may be the radio's own
+    // reply, whole at last).
     QList<QByteArray> recent;
     int alikeInARow = 0;
     QList<qsizetype> lengthsHeard;
@@ -57,8 +57,8 @@ struct RigReport {
     // they gave no value for but showed the radio answering: a reply on its way to
     // confirming the form of the information reply. `alikeInARow`: while that form is
     // unconfirmed, the information replies alike in a row up to the last one decoded (0
-    // where none was; 1 while the other replies of its length outnumber its kind three to
-    // one), and whether one of them was of a length not heard since the learning began.
+    // where none was, or the last was damaged), and whether one of them was of a length not
+    // heard since the learning began.
     // `answerDamaged`: an information reply came that could not be read, damaged or of
     // another form than the radio's: the answer came, and nothing more of it is to come.
     RigReadings read;
