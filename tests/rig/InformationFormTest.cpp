@@ -108,8 +108,9 @@ TEST(InformationForm, AKindThatIsAThirdOfItsLengthsRepliesIsNeverConfirmed)
         std::vector<QByteArray> replies;
         for (int n = 0; n < 24; ++n)
             replies.push_back(n % 3 == 2 ? kind : row.other);
+        // The others never two dozen in a row, which would confirm theirs.
         while (replies.size() < 200) {
-            for (int n = 0; n < 36 && replies.size() < 200; ++n)
+            for (int n = 0; n < 35 && replies.size() < 200; ++n)
                 replies.push_back(n < Confirming ? kind : row.other);
         }
         const auto kinds = std::count(replies.begin(), replies.end(), kind);
@@ -331,8 +332,12 @@ TEST_P(InformationFormOnThePoll, NothingButTheRadiosOwnValuesReachesTheLog)
                 if (m != QLatin1String("CW"))
                     wrongModes.push_back(m);
             };
+            // A reply on its way to confirming the form is a sign only once a value was read:
+            // a radio not yet read is told silent as the span ends.
+            bool readOnce = false;
             poller.replyRead = [&](const QByteArray&) {
-                if (poller.report.read.frequency || poller.report.heard.frequency)
+                readOnce = readOnce || poller.report.read.frequency;
+                if (poller.report.read.frequency || (readOnce && poller.report.heard.frequency))
                     signs.push_back(clockMs);
             };
             poller.radioSilent = [&](const QString&) { silence.emplace_back(clockMs, true); };
