@@ -9,6 +9,7 @@
 #include "spots/windows/PacketSpotfrm.h"
 #include "spots/windows/SpectrumMap.h"
 #include "spots/windows/SpotLabelWidget.h"
+#include "spots/windows/SpotListModel.h"
 #include "rig/RigSession.h"
 #include "support/FakeDevices.h"
 
@@ -16,7 +17,6 @@
 #include <QHeaderView>
 #include <QPointer>
 #include <QTimer>
-#include <QStandardItemModel>
 
 namespace {
 
@@ -158,10 +158,10 @@ TEST_F(SpotArea, ASpotOnTheBandMapTunesAndFillsTheCallOnARightClickAndGoesOnALef
     EXPECT_EQ(label->text(), QStringLiteral("N5"));
     EXPECT_EQ(label->toolTip(), QStringLiteral("N5ABC  14.025  18:05:00"));
     ASSERT_EQ(w.spotArea->spotRows->rowCount(), 1);
-    EXPECT_EQ(w.spotArea->spotRows->item(0, 0)->text(), QStringLiteral("N5ABC"));
-    EXPECT_EQ(w.spotArea->spotRows->item(0, 1)->text(), QStringLiteral("14.025"));
-    EXPECT_EQ(w.spotArea->spotRows->item(0, 4)->text(), QStringLiteral("de K5DX:  CQ TQP"));
-    EXPECT_EQ(w.spotArea->spotRows->item(0, 6)->text(), QStringLiteral("1805"));
+    EXPECT_EQ(w.spotArea->spotRows->index(0, 0).data().toString(), QStringLiteral("N5ABC"));
+    EXPECT_EQ(w.spotArea->spotRows->index(0, 1).data().toString(), QStringLiteral("14.025"));
+    EXPECT_EQ(w.spotArea->spotRows->index(0, 4).data().toString(), QStringLiteral("de K5DX:  CQ TQP"));
+    EXPECT_EQ(w.spotArea->spotRows->index(0, 6).data().toString(), QStringLiteral("1805"));
 
     QTest::mouseMove(label, label->rect().center());
     QCoreApplication::processEvents();
@@ -388,8 +388,8 @@ TEST_F(SpotArea, TheListKeepsTheNewest200Spots)
         form1().BandMapSpots(QStringLiteral("K5A%1").arg(i), QStringLiteral("14025"), QString());
     QCoreApplication::processEvents();
     ASSERT_EQ(w.spotArea->spotRows->rowCount(), 200);
-    EXPECT_EQ(w.spotArea->spotRows->item(0, 0)->text(), QStringLiteral("K5A200"));
-    EXPECT_EQ(w.spotArea->spotRows->item(199, 0)->text(), QStringLiteral("K5A1"));
+    EXPECT_EQ(w.spotArea->spotRows->index(0, 0).data().toString(), QStringLiteral("K5A200"));
+    EXPECT_EQ(w.spotArea->spotRows->index(199, 0).data().toString(), QStringLiteral("K5A1"));
 }
 
 // What the spot displays show, line by line: each band-map label by slot (hidden, or its
@@ -419,7 +419,7 @@ std::vector<std::string> shownSpots(MainForm& w)
     for (int row = 0; row < w.spotArea->spotRows->rowCount(); ++row) {
         QStringList cells;
         for (int column = 0; column < w.spotArea->spotRows->columnCount(); ++column)
-            cells << w.spotArea->spotRows->item(row, column)->text();
+            cells << w.spotArea->spotRows->index(row, column).data().toString();
         lines.push_back("row " + cells.join(u'|').toStdString());
     }
     return lines;
