@@ -1306,6 +1306,29 @@ TEST_F(RigPolling, ChangeFrequencySendsTheBandPlanModeThenTheFrequency)
     EXPECT_GE(clockMs, 99 + 205);
 }
 
+// A tuning drops what waits on the port, the answer to the request in hand among it: the
+// radio answered, and nothing is told silent for it, however slow the poll; where nothing of
+// the radio's was dropped, the request's quiet time runs on.
+TEST_F(RigPolling, ATuningThatDropsTheAnswerInFlightTellsNoSilence)
+{
+    for (const bool answerWaits : {true, false}) {
+        SCOPED_TRACE(answerWaits ? "its answer waiting on the port" : "no answer yet");
+        startOver("Kenwood", {QStringLiteral("FA;"), QStringLiteral("MD;")});
+        silences.clear();
+        poller.tmrGetData.start(10000);
+        poll("FA00014074000;MD3;");
+        poll("FA00014074000;MD3;");
+        poller.tmrGetData_Timer(); // the next request goes
+        if (answerWaits)
+            port.received += "FA00014074000;MD3;";
+        poller.ChangeFrequency(14.03f);
+        clockMs += RigReadingWatch::QuietMs;
+        poller.checkSpan();
+        EXPECT_EQ(silences.empty(), answerWaits);
+        poller.tmrGetData.stop();
+    }
+}
+
 TEST_F(RigPolling, ChangeFrequencyOnlyWhilePolling)
 {
     poller.ChangeFrequency(7.03f);
