@@ -16,7 +16,7 @@
 // replies never confirm answers every request: neither starts a hurry.
 //
 // It also hurries while the replies agree (AgreeingReplies alike in a row), for as long as
-// they go on agreeing, so the radio's own whole answers after a line that left their form
+// they go on agreeing and no damaged answer comes between, so the radio's own whole answers after a line that left their form
 // unconfirmed are followed within two polls and two dozen answers' time, however many
 // damaged replies of their length came before. Those answers come out of an allowance of
 // HurriedAnswers, one earned back for every AnswersPerAllowed answers at the rate chosen:
@@ -32,7 +32,7 @@ class RigPollPace {
 public:
     static constexpr int FastestTickMs = 50;
     static constexpr int HurriedAnswers = 32;
-    static constexpr int AgreeingReplies = 3;
+    static constexpr int AgreeingReplies = 2;
     // Answers at the rate chosen that earn one hurried by agreeing replies.
     static constexpr int AnswersPerAllowed = 10;
 
@@ -53,6 +53,13 @@ public:
     void answered(int alikeInARow, bool newLength);
     // A request got not a byte back in the time its answer may take.
     void unheard() { m_unheardSinceAnswer = true; }
+    // An answer came damaged: a run of agreeing replies ends, and the hurry it earned with
+    // it (a damaged answer costs no allowance, so it hurries nothing).
+    void damaged()
+    {
+        m_agreeing = false;
+        m_agreementHurries = false;
+    }
     // Sets the timer by whether the form is still unconfirmed: the fastest rate while the
     // poll hurries, the rate chosen otherwise.
     void follow(bool unconfirmed);

@@ -472,6 +472,8 @@ void RigPoller::takeReply(const QByteArray& reply, bool fromRadio)
             m_answered = true;
             m_pace.answered(report.alikeInARow, report.newLengthHeard);
         }
+        if (report.answerDamaged)
+            m_pace.damaged();
         // The last answer due came damaged: the next request goes once the line is quiet,
         // not after the whole time an answer may take.
         if (report.answerDamaged && m_awaiting && due <= 1)

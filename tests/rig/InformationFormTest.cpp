@@ -588,9 +588,14 @@ TEST_P(InformationFormOnThePoll, NothingButTheRadiosOwnValuesReachesTheLog)
             }
             EXPECT_EQ(askedOverAnswers, 0) << "asked while an answer was on its way";
             askedOverAnswers = 0;
-            // The hurry: bounded, and over by the end.
-            EXPECT_LE(hurried, 8 * RigPollPace::HurriedAnswers);
-            EXPECT_FALSE(poller.hurrying());
+            // The hurry: bounded (a few allowances, and at most one request in ten where the
+            // replies agree now and then but never confirm a form), and over by the end.
+            EXPECT_LE(hurried, 8 * RigPollPace::HurriedAnswers + qsizetype(askedAt.size()) / 10);
+            if (rateMs > RigPollPace::FastestTickMs) {
+                // (At the fastest rate a hurry changes nothing: two agreeing replies of a line
+                // still damaging every third answer may have begun one as it ends.)
+                EXPECT_FALSE(poller.hurrying());
+            }
             EXPECT_EQ(poller.tmrGetData.interval(), rateMs);
         }
     }

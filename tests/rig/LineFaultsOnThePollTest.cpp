@@ -152,7 +152,9 @@ TEST_P(LineFaults, ALineThatDamagesEveryAnswerHandsNothing)
             baud);
         EXPECT_EQ(wrong, 0) << "values of damaged answers handed";
         EXPECT_TRUE(silentThroughout(RigReadingWatch::SilenceMs + 1000, healMs)) << "told silent throughout";
-        EXPECT_LE(hurried * 10, asked + 10) << hurried << " of " << asked << " requests hurried after the first minute";
+        // One in ten, and what was left of the allowance after the first minute.
+        EXPECT_LE(hurried * 10, asked + 10 * RigPollPace::HurriedAnswers)
+            << hurried << " of " << asked << " requests hurried after the first minute";
         ASSERT_GE(followedMs, 0) << "not followed once the answers came whole";
         EXPECT_LE(followedMs - firstWholeMs, baud == 1200 ? 8000 : 2000);
         EXPECT_FALSE(poller.silent());
@@ -257,6 +259,56 @@ TEST_P(LineFaults, AHealedLineIsFollowedWithinTwoPolls)
         EXPECT_FALSE(poller.silent());
         EXPECT_EQ(poller.tmrGetData.interval(), GetParam()) << "the rate chosen once confirmed";
     }
+}
+
+// A radio followed from its first answer, whole, whose every answer after it comes with a
+// bit flipped for 20 s or 30 s, then whole: the log is never handed a value the radio did
+// not have, and it follows the radio within 8 s of its first whole answer at the rates up to
+// 2 s, 15 s at the slowest (two polls at the rate chosen, then the poll hurries for the two
+// dozen whole answers that confirm the form however many damaged ones of their length came
+// before).
+TEST_P(LineFaults, TheRadiosOwnRepliesAfterBitsFlippedAreFollowedSoon)
+{
+    for (const qint64 damageMs : {20000, 30000}) {
+        for (const quint32 seed : {1u, 2u}) {
+            SCOPED_TRACE(testing::Message() << damageMs << " ms of bits flipped, seed " << seed);
+            start();
+            std::mt19937 random{seed};
+            qint64 firstWholeMs = -1;
+            int answer = 0;
+            runOnTheTimer(damageMs + 40000, [&](qint64 sentMs) {
+                if (answer++ > 0 && sentMs < damageMs)
+                    return FakeRadio::harmed(Whole, FakeRadio::LineHarm::BitFlipped, random);
+                if (sentMs >= damageMs && firstWholeMs < 0)
+                    followFromMs = firstWholeMs = sentMs;
+                return Whole;
+            });
+            EXPECT_EQ(wrong, 0) << "values the radio never had handed";
+            ASSERT_GE(followedMs, 0) << "not followed once the answers came whole";
+            EXPECT_LE(followedMs - firstWholeMs, GetParam() >= 5000 ? 15000 : 8000)
+                << "followed " << followedMs - firstWholeMs << " ms after the first whole answer";
+            EXPECT_FALSE(poller.silent());
+        }
+    }
+}
+
+// A radio answering a second late from the start: not yet read, it is told silent within
+// 3.5 s of the first request (its replies on their way to confirming its form are no
+// values), and followed once its form is confirmed, the silence then ended.
+TEST_P(LineFaults, ARadioLateFromTheStartIsToldThenFollowed)
+{
+    start();
+    lateMs = [](qint64) { return qint64(1000); };
+    runOnTheTimer(60000, [](qint64) { return Whole; });
+    lateMs = nullptr;
+    ASSERT_FALSE(told.empty());
+    EXPECT_TRUE(told.front().second);
+    EXPECT_LE(told.front().first, 3500) << "told " << told.front().first << " ms after the first request";
+    ASSERT_GE(told.size(), 2u) << toldText();
+    EXPECT_FALSE(told[1].second);
+    EXPECT_EQ(told.size(), 2u) << toldText();
+    EXPECT_EQ(wrong, 0);
+    EXPECT_FALSE(poller.silent());
 }
 
 // A radio that does not answer from the start is told silent once its first request has
