@@ -659,6 +659,45 @@ e2e_grab_band_and_mode()
         +repage "$4" 2>/dev/null
 }
 
+# Pictures of the main window one after another (a few tenths of a second apart, more on a
+# busy machine) into the folder $1, each with the time its taking began, in ms, in
+# $1/taken ("N MS" a line, the picture $1/N.png), until the file $1/enough exists.
+e2e_take_pictures()
+{
+    local pictures=$1 n=0 win began
+    mkdir -p "$pictures"
+    : >"$pictures/taken"
+    win=$(xdotool search --onlyvisible --name "^$E2E_MAIN_TITLE" | head -1)
+    until [ -e "$pictures/enough" ]; do
+        n=$((n + 1))
+        began=$(e2e_now_ms)
+        import -window "$win" "$pictures/$n.png" 2>/dev/null && echo "$n $began" >>"$pictures/taken"
+    done
+}
+
+# The text of the strip of a picture of the main window beside "Possible Duplicates", where
+# "No Response from the radio on COM1" shows: the left two thirds of the window, from 24 %
+# of its height down to 31 % (the layout scales with the window).
+e2e_read_silence_strip()
+{
+    local size width height
+    size=$(identify -format "%w %h" "$1") || return 1
+    read -r width height <<<"$size"
+    convert "$1" -crop "$((width * 66 / 100))x$((height * 7 / 100))+0+$((height * 24 / 100))" +repage \
+        -colorspace Gray -threshold 45% png:- | OMP_THREAD_LIMIT=1 tesseract - - 2>/dev/null | tr '\n' ' '
+}
+
+# The text of the band and mode displays on a picture of the main window, cut as
+# e2e_grab_band_and_mode cuts them from the window.
+e2e_read_band_and_mode_on()
+{
+    local size width height
+    size=$(identify -format "%w %h" "$1") || return 1
+    read -r width height <<<"$size"
+    convert "$1" -crop "$((width * 16 / 100))x$((height * 8 / 100))+$((width * 655 / 1000))+$((height * 125 / 1000))" \
+        +repage "$1.band.png" && e2e_read_band_and_mode "$1.band.png"
+}
+
 # The text of a picture e2e_grab_band_and_mode cut.
 e2e_read_band_and_mode()
 {
