@@ -25,11 +25,11 @@
 #include "spots/windows/SpectrumMap.h"
 #include "spots/windows/SpotAreaPanel.h"
 #include "spots/windows/SpotLabelWidget.h"
+#include "spots/windows/SpotListModel.h"
 
 #include <QApplication>
 #include <QCursor>
 #include <QFile>
-#include <QStandardItemModel>
 #include <QTest>
 #include <QTimer>
 #include <algorithm>

@@ -1,6 +1,5 @@
 #include "core/NumberFormat.h"
 
-#include <QRegularExpression>
 #include <algorithm>
 #include <cmath>
 #include <charconv>
@@ -52,13 +51,53 @@ QString formatSingle(float value) { return plainDecimal(double(value), 7); }
 
 QString formatDouble(double value) { return plainDecimal(value, 15); }
 
+namespace {
+
+// The blanks a plain number may stand between: space, tab, LF, VT, FF and CR.
+bool isPlainBlank(QChar c) { return c == u' ' || (c >= u'\t' && c <= u'\r'); }
+
+bool isPlainDigit(QChar c) { return c >= u'0' && c <= u'9'; }
+
+} // namespace
+
+// Read character by character (the files and every spot line bring numbers by the
+// thousand): blanks, [+-], digits with at most one point (a digit at least), an optional
+// exponent [eE][+-]digits, blanks.
 std::optional<double> parsePlainNumber(const QString& text)
 {
-    static const QRegularExpression pattern(
-        QStringLiteral(R"(^\s*[+-]?(\d+\.?\d*|\.\d+)([eE][+-]?\d+)?\s*$)"));
-    if (!pattern.match(text).hasMatch())
+    const qsizetype n = text.size();
+    qsizetype i = 0;
+    const auto skip = [&](auto which) {
+        qsizetype count = 0;
+        for (; i < n && which(text[i]); ++i)
+            ++count;
+        return count;
+    };
+    const auto sign = [&] {
+        if (i < n && (text[i] == u'+' || text[i] == u'-'))
+            ++i;
+    };
+    skip(isPlainBlank);
+    const qsizetype start = i;
+    sign();
+    qsizetype digits = skip(isPlainDigit);
+    if (i < n && text[i] == u'.') {
+        ++i;
+        digits += skip(isPlainDigit);
+    }
+    if (digits == 0)
         return std::nullopt;
-    const double value = plainValue(text.trimmed().toLatin1());
+    if (i < n && (text[i] == u'e' || text[i] == u'E')) {
+        ++i;
+        sign();
+        if (skip(isPlainDigit) == 0)
+            return std::nullopt;
+    }
+    const qsizetype end = i;
+    skip(isPlainBlank);
+    if (i != n)
+        return std::nullopt;
+    const double value = plainValue(QStringView(text).sliced(start, end - start).toLatin1());
     if (!std::isfinite(value))
         return std::nullopt;
     return value;

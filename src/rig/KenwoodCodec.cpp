@@ -207,6 +207,9 @@ bool isReply(const QByteArray& reply, const QByteArray& marker, qsizetype field)
 
 // The Kenwood protocol's mode digit: 3 CW, 7 CW-R (CW too), any other phone.
 QString modeFrom(char code) { return code == '3' || code == '7' ? QStringLiteral("CW") : QStringLiteral("PH"); }
+// The mode digits the radios of the Kenwood protocol send: 1 to 7 and 9 (FSK-R); a 0 or an 8
+// is a digit the line damaged.
+bool isKenwoodMode(char code) { return code >= '1' && code <= '9' && code != '8'; }
 
 } // namespace
 
@@ -223,7 +226,7 @@ bool parseKenwoodFrequency(const QByteArray& reply, const RigRequests& requests,
 bool parseKenwoodMode(const QByteArray& reply, RigReport& report)
 {
     const QByteArray r = withoutLeadingBlanks(reply);
-    if (!isReply(r, "MD", 1) || !isDigit(r[2]))
+    if (!isReply(r, "MD", 1) || !isKenwoodMode(r[2]))
         return false;
     report.readMode(modeFrom(r[2]));
     return true;
@@ -257,6 +260,10 @@ InformationReply readKenwoodIfReply(const QByteArray& reply, RigReport& report, 
         report.answerDamaged = true; // of another form than the radio's
     if (taken != InformationReply::Read)
         return taken;
+    if (hasDigitAt(*fields, ModeAt) && !isKenwoodMode(r[ModeAt])) {
+        report.answerDamaged = true; // a mode no radio sends
+        return InformationReply::None;
+    }
     // Its frequency field was read as a number in informationFields.
     readFrequency(r, 2, 11, report);
     if (withMode && hasDigitAt(*fields, ModeAt))

@@ -10,8 +10,9 @@
 //                    VFO at 30; fewer on the radios of the older interface (29, 32, 37)
 //   set       "FA00014074000;"  "MD3;"                           FTdx9000: "FA14074000;" "MD03;"
 //
-// Mode digits: 1 LSB, 2 USB, 3 CW, 4 FM, 5 AM, 6 FSK/RTTY, 7 CW-R (FTdx9000: 7 CW-R too);
-// 3 and 7 are CW wherever the radio names its mode, any other phone.
+// Mode digits: 1 LSB, 2 USB, 3 CW, 4 FM, 5 AM, 6 FSK/RTTY, 7 CW-R, 9 FSK-R (FTdx9000: 7 CW-R too);
+// 3 and 7 are CW wherever the radio names its mode, any other phone; 0 and 8, which no radio
+// of the Kenwood protocol sends, are damage.
 // Each decoder reads one reply (through its ";"; blanks and line ends an interface puts
 // before it do not count) and only in its whole form: the marker at the reply's start,
 // exactly the characters of its fields, and ";". Anything else, a reply cut short, run into
@@ -63,7 +64,8 @@ enum class InformationReply { None, Stray, Confirming, Read };
 // request that begins with "IF" is answered by the information reply, read as
 // readKenwoodIfReply reads it, its mode left to the mode reply when that is asked too.
 bool parseKenwoodFrequency(const QByteArray& reply, const RigRequests& requests, RigReport& report);
-// "MD", one digit, ";": "3" or "7" CW, any other PH.
+// "MD", one digit, ";": "3" or "7" CW, "1" to "9" but "8" any other PH; "0" and "8" no
+// radio sends: the line damaged the reply, which reads nothing.
 bool parseKenwoodMode(const QByteArray& reply, RigReport& report);
 // "IF", 11 characters of hertz, the radio's fixed fields (digits, blanks, a sign), ";", in
 // the radio's own form (above), which it learns: the frequency, and where the radio's form

@@ -32,7 +32,7 @@ class RigPollPace {
 public:
     static constexpr int FastestTickMs = 50;
     static constexpr int HurriedAnswers = 32;
-    static constexpr int AgreeingReplies = 2;
+    static constexpr int AgreeingReplies = 3;
     // Answers at the rate chosen that earn one hurried by agreeing replies.
     static constexpr int AnswersPerAllowed = 10;
 

@@ -260,9 +260,15 @@ void RigPoller::sendPhase()
             m_blockRead = false;
             if (m_driver->readsByPosition())
                 m_heardBack = *request;
-            m_echo += *request;
+            heardBackMayCome(*request);
             const qint64 now = m_timing.nowMs();
-            m_asking = {*request, {now}, -1, -1, 0, true, readingsCounted(RigRequestToggle)};
+            m_asking = {.request = *request,
+                        .sentMs = {now},
+                        .firstByteMs = -1,
+                        .answerFromMs = -1,
+                        .answers = 0,
+                        .mayAskAgain = true,
+                        .asks = readingsCounted(RigRequestToggle)};
             m_answerDueMs = now + answerTimeMs(request->size());
             m_watch.pollSent(readingsCounted(RigRequestToggle));
         }
@@ -326,7 +332,7 @@ void RigPoller::askAgain()
         endRequest();
         return;
     }
-    m_echo += m_asking.request;
+    heardBackMayCome(m_asking.request);
     const qint64 now = m_timing.nowMs();
     m_asking.sentMs.push_back(now);
     m_answerDueMs = now + answerTimeMs(m_asking.request.size());
@@ -501,6 +507,15 @@ void RigPoller::takeReply(const QByteArray& reply, bool fromRadio)
     }
     if (modeSource != ModeSource::DontUse && modeNow && !report.mode.isEmpty() && modeSelection)
         modeSelection(report.mode);
+}
+
+// A line that does not carry the requests back never takes them off m_echo: what is kept of
+// them is bounded by a few requests, those of the radio told silent dropped.
+void RigPoller::heardBackMayCome(const QByteArray& request)
+{
+    if (m_echo.size() + request.size() > LongestTail)
+        m_echo.clear();
+    m_echo += request;
 }
 
 // The line carries the requests back, if at all, byte for byte as they were written and
@@ -678,11 +693,7 @@ void RigPoller::ChangeFrequency(float qChangeFreq)
     TuningScope scope(m_tuning);
     tmrGetData.stop();
     const float frequency = qChangeFreq;
-    if (m_driver->usesPort())
-        m_port.readAll();
-    forgetUnfinishedReply();
-    m_awaiting = false;
-    m_echo.clear();
+    dropWhatCame();
     // Polling goes on after the tuning, unless the poll was ended during one of its waits.
     const auto resume = [this] {
         if (!m_ended)
@@ -724,6 +735,17 @@ void RigPoller::ChangeMode(float qChangeFrequency, QString& ModeToChangeTo)
 {
     TuningScope scope(m_tuning);
     tuneMode(qChangeFrequency, ModeToChangeTo, ModeError);
+}
+
+// What waits on the port is dropped, the request in hand with it; a byte of the radio's
+// among it still ends the quiet time, as the radio answered.
+void RigPoller::dropWhatCame()
+{
+    if (m_driver->usesPort() && radioBytesIn(m_port.readAll()))
+        m_watch.heard();
+    forgetUnfinishedReply();
+    m_awaiting = false;
+    m_echo.clear();
 }
 
 // The mode command with its waits; false when the radio took nothing for a whole drain wait,

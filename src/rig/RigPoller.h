@@ -177,6 +177,10 @@ private:
     void endRequest();
     // Whether the bytes hold any of the radio's own, past the requests heard back.
     bool radioBytesIn(const QByteArray& bytes);
+    // A request was written: the line may carry it back.
+    void heardBackMayCome(const QByteArray& request);
+    // A tuning drops what waits on the port and the request in hand.
+    void dropWhatCame();
     // Sends the next request now, not at the next send tick; the tick after it comes a whole
     // interval later.
     void askNow();

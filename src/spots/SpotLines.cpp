@@ -2,10 +2,10 @@
 
 #include "core/NumberFormat.h"
 
-#include <QRegularExpression>
 #include <algorithm>
 #include <charconv>
 #include <limits>
+#include <utility>
 #include <vector>
 
 bool isSpotLine(const QString& line) { return line.left(2).compare(QLatin1String("DX"), Qt::CaseInsensitive) == 0; }
@@ -132,11 +132,20 @@ bool spotLineByColumns(const QString& received)
     return whole && isSpot(fields.frequency, fields.call);
 }
 
-QString upToLineEnd(const QString& text)
+namespace {
+
+bool isLineEnd(QChar c) { return c == u'\r' || c == u'\n'; }
+
+// The first CR or LF of the text from `from` on; -1 when there is none.
+qsizetype lineEndFrom(const QString& text, qsizetype from)
 {
-    static const QRegularExpression lineEnd(QStringLiteral("[\\r\\n]"));
-    return text.left(text.indexOf(lineEnd));
+    const auto end = std::find_if(text.cbegin() + from, text.cend(), isLineEnd);
+    return end == text.cend() ? -1 : end - text.cbegin();
 }
+
+} // namespace
+
+QString upToLineEnd(const QString& text) { return text.left(lineEndFrom(text, 0)); }
 
 SpotLineFields parseSpotLine(const QString& received)
 {
@@ -212,33 +221,36 @@ bool inDuplicateWindow(const QString& monitor, const QString& line)
 void TncLineAssembler::append(const QString& text)
 {
     TncReceiveBuffer += text;
-    static const QRegularExpression lineEnd(QStringLiteral("[\\r\\n]"));
-    const qsizetype lastEnd = TncReceiveBuffer.lastIndexOf(lineEnd);
-    if (TncReceiveBuffer.size() - lastEnd - 1 > MaxWaitingLine)
-        TncReceiveBuffer.truncate(lastEnd + 1);
+    const auto lastEnd = std::find_if(TncReceiveBuffer.crbegin(), TncReceiveBuffer.crend(), isLineEnd);
+    const qsizetype waiting = lastEnd - TncReceiveBuffer.crbegin();
+    if (waiting > MaxWaitingLine)
+        TncReceiveBuffer.chop(waiting);
 }
 
+// The lines are read where they lie and the buffer is cut once, after the last: a read of
+// many lines costs its length, not its length for every line. A line handed on may reset
+// the assembler (a link opened anew), or read more lines itself: the reading goes on from
+// what that left.
 void TncLineAssembler::takeLines(const std::function<void(const QString& line)>& line)
 {
-    static const QRegularExpression lineEnd(QStringLiteral("[\\r\\n]"));
     for (;;) {
-        if (m_afterCarriageReturn && !TncReceiveBuffer.isEmpty()) {
+        if (m_afterCarriageReturn && m_taken < TncReceiveBuffer.size()) {
             m_afterCarriageReturn = false;
-            if (TncReceiveBuffer.startsWith(u'\n'))
-                TncReceiveBuffer.remove(0, 1);
+            if (TncReceiveBuffer.at(m_taken) == u'\n')
+                ++m_taken;
         }
-        const qsizetype at = TncReceiveBuffer.indexOf(lineEnd);
+        const qsizetype at = lineEndFrom(TncReceiveBuffer, m_taken);
         if (at < 0)
-            return;
+            break;
         qsizetype end = at + 1;
-        if (TncReceiveBuffer[at] == u'\r') {
+        if (TncReceiveBuffer.at(at) == u'\r') {
             if (end == TncReceiveBuffer.size())
                 m_afterCarriageReturn = true;
-            else if (TncReceiveBuffer[end] == u'\n')
+            else if (TncReceiveBuffer.at(end) == u'\n')
                 ++end;
         }
-        const QString taken = TncReceiveBuffer.left(end);
-        TncReceiveBuffer.remove(0, end);
+        const QString taken = TncReceiveBuffer.mid(m_taken, end - m_taken);
+        m_taken = end;
         const qsizetype spot = spotLineStart(taken);
         if (spot > 0) {
             line(taken.left(spot));
@@ -247,6 +259,7 @@ void TncLineAssembler::takeLines(const std::function<void(const QString& line)>&
             line(taken);
         }
     }
+    TncReceiveBuffer.remove(0, std::exchange(m_taken, 0));
 }
 
 void monitorLine(QString& monitor, const QString& line, bool listDxOnly,

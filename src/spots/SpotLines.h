@@ -105,6 +105,7 @@ public:
 private:
     QString TncReceiveBuffer;
     bool m_afterCarriageReturn = false;
+    qsizetype m_taken = 0; // the length of the buffer's lines already handed on, while they are read
 };
 
 // One line of a link's text into the monitor: a line seen in the duplicate window is

@@ -5,6 +5,7 @@
 #include "spots/SpotLines.h"
 
 #include <QLocale>
+#include <algorithm>
 
 QString CallPrefix(const QString& call)
 {
@@ -41,12 +42,12 @@ QString CallPrefix(const QString& call)
 void fileSpot(SpotStoreState& store, const QString& call, float frequencyMHz, const QDateTime& arrival)
 {
     constexpr int newest = MaxBandMapSpots - 1;
-    for (int i = 1; i <= newest; ++i) {
-        store.SpotCall[i - 1] = store.SpotCall[i];
-        store.SpotFrequency[i - 1] = store.SpotFrequency[i];
-        store.SpotArrival[i - 1] = store.SpotArrival[i];
-        store.SpotPrefix[i - 1] = store.SpotPrefix[i];
-    }
+    // Moved down, not copied: a burst files hundreds of spots one after another.
+    const auto moveDown = [](auto& slots) { std::move(slots.begin() + 1, slots.begin() + newest + 1, slots.begin()); };
+    moveDown(store.SpotCall);
+    moveDown(store.SpotFrequency);
+    moveDown(store.SpotArrival);
+    moveDown(store.SpotPrefix);
     store.SpotCall[newest] = call;
     store.SpotFrequency[newest] = frequencyMHz;
     store.SpotArrival[newest] = arrival;

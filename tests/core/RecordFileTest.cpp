@@ -157,8 +157,13 @@ TEST(NumberFormat, PlainNumbersParseWithoutLocale)
     EXPECT_EQ(parsePlainNumber(".5"), 0.5);
     EXPECT_EQ(parsePlainNumber("5."), 5.0);
     EXPECT_EQ(parsePlainNumber("1e3"), 1000.0);
-    for (const char* bad : {"", " ", "abc", "1,5", "--1", "1.2.3", "0x10", "5a"})
+    EXPECT_EQ(parsePlainNumber("\t+.5E-1\r\n"), 0.05);
+    EXPECT_EQ(parsePlainNumber("\v7\f"), 7.0);
+    for (const char* bad : {"", " ", "abc", "1,5", "--1", "1.2.3", "0x10", "5a", ".", "+", "1e", "1e+", "e5", "1 2"})
         EXPECT_FALSE(parsePlainNumber(QLatin1String(bad)).has_value()) << bad;
+    // Only the plain blanks and digits: a no-break space, an Arabic-Indic digit.
+    for (const char16_t* bad : {u"\u00a05", u"5\u00a0", u"\u0661"})
+        EXPECT_FALSE(parsePlainNumber(QString::fromUtf16(bad)).has_value());
 }
 
 TEST(NumberFormat, LeadingNumberSkipsBlanksAndStopsAtTheFirstStranger)

@@ -9,6 +9,7 @@
 #include "spots/windows/PacketSpotfrm.h"
 #include "spots/windows/SpectrumMap.h"
 #include "spots/windows/SpotLabelWidget.h"
+#include "spots/windows/SpotListModel.h"
 #include "rig/RigSession.h"
 #include "support/FakeDevices.h"
 
@@ -16,7 +17,8 @@
 #include <QHeaderView>
 #include <QPointer>
 #include <QTimer>
-#include <QStandardItemModel>
+#include <algorithm>
+#include <array>
 
 namespace {
 
@@ -158,10 +160,10 @@ TEST_F(SpotArea, ASpotOnTheBandMapTunesAndFillsTheCallOnARightClickAndGoesOnALef
     EXPECT_EQ(label->text(), QStringLiteral("N5"));
     EXPECT_EQ(label->toolTip(), QStringLiteral("N5ABC  14.025  18:05:00"));
     ASSERT_EQ(w.spotArea->spotRows->rowCount(), 1);
-    EXPECT_EQ(w.spotArea->spotRows->item(0, 0)->text(), QStringLiteral("N5ABC"));
-    EXPECT_EQ(w.spotArea->spotRows->item(0, 1)->text(), QStringLiteral("14.025"));
-    EXPECT_EQ(w.spotArea->spotRows->item(0, 4)->text(), QStringLiteral("de K5DX:  CQ TQP"));
-    EXPECT_EQ(w.spotArea->spotRows->item(0, 6)->text(), QStringLiteral("1805"));
+    EXPECT_EQ(w.spotArea->spotRows->index(0, 0).data().toString(), QStringLiteral("N5ABC"));
+    EXPECT_EQ(w.spotArea->spotRows->index(0, 1).data().toString(), QStringLiteral("14.025"));
+    EXPECT_EQ(w.spotArea->spotRows->index(0, 4).data().toString(), QStringLiteral("de K5DX:  CQ TQP"));
+    EXPECT_EQ(w.spotArea->spotRows->index(0, 6).data().toString(), QStringLiteral("1805"));
 
     QTest::mouseMove(label, label->rect().center());
     QCoreApplication::processEvents();
@@ -388,38 +390,42 @@ TEST_F(SpotArea, TheListKeepsTheNewest200Spots)
         form1().BandMapSpots(QStringLiteral("K5A%1").arg(i), QStringLiteral("14025"), QString());
     QCoreApplication::processEvents();
     ASSERT_EQ(w.spotArea->spotRows->rowCount(), 200);
-    EXPECT_EQ(w.spotArea->spotRows->item(0, 0)->text(), QStringLiteral("K5A200"));
-    EXPECT_EQ(w.spotArea->spotRows->item(199, 0)->text(), QStringLiteral("K5A1"));
+    EXPECT_EQ(w.spotArea->spotRows->index(0, 0).data().toString(), QStringLiteral("K5A200"));
+    EXPECT_EQ(w.spotArea->spotRows->index(199, 0).data().toString(), QStringLiteral("K5A1"));
 }
 
 // What the spot displays show, line by line: each band-map label by slot (hidden, or its
 // caption, tool tip, colour and place on the window), the scale, and the list's rows.
+// A spot label of slot i: hidden, or its caption, tool tip, colour and place on its window.
+std::string shownLabel(int i, const SpotLabelWidget* label, const QWidget* window)
+{
+    QString line = QStringLiteral("label %1: ").arg(i);
+    if (label->isHidden()) {
+        line += QStringLiteral("hidden");
+    } else {
+        const QPoint at = label->mapTo(window, QPoint());
+        line += QStringLiteral("%1 [%2] #%3 at %4,%5 %6x%7")
+                    .arg(label->text(), label->toolTip())
+                    .arg(label->palette().color(QPalette::WindowText).rgb(), 6, 16)
+                    .arg(at.x())
+                    .arg(at.y())
+                    .arg(label->width())
+                    .arg(label->height());
+    }
+    return line.toStdString();
+}
+
 std::vector<std::string> shownSpots(MainForm& w)
 {
     std::vector<std::string> lines;
-    for (int i = 0; i < MaxBandMapSpots; ++i) {
-        const SpotLabelWidget* label = w.spotArea->bandMap->lblDXSpot[i];
-        QString line = QStringLiteral("label %1: ").arg(i);
-        if (label->isHidden()) {
-            line += QStringLiteral("hidden");
-        } else {
-            const QPoint at = label->mapTo(&w, QPoint());
-            line += QStringLiteral("%1 [%2] #%3 at %4,%5 %6x%7")
-                        .arg(label->text(), label->toolTip())
-                        .arg(label->palette().color(QPalette::WindowText).rgb(), 6, 16)
-                        .arg(at.x())
-                        .arg(at.y())
-                        .arg(label->width())
-                        .arg(label->height());
-        }
-        lines.push_back(line.toStdString());
-    }
+    for (int i = 0; i < MaxBandMapSpots; ++i)
+        lines.push_back(shownLabel(i, w.spotArea->bandMap->lblDXSpot[i], &w));
     for (const QLabel* scale : w.spotArea->bandMap->lblFreqSpot)
         lines.push_back("scale " + scale->text().toStdString());
     for (int row = 0; row < w.spotArea->spotRows->rowCount(); ++row) {
         QStringList cells;
         for (int column = 0; column < w.spotArea->spotRows->columnCount(); ++column)
-            cells << w.spotArea->spotRows->item(row, column)->text();
+            cells << w.spotArea->spotRows->index(row, column).data().toString();
         lines.push_back("row " + cells.join(u'|').toStdString());
     }
     return lines;
@@ -470,6 +476,149 @@ TEST_P(SpotBursts, ShowWhatSpotBySpotShows)
 
 INSTANTIATE_TEST_SUITE_P(SpotArea, SpotBursts, ::testing::Values(false, true),
                          [](const auto& info) { return info.param ? "List" : "BandMap"; });
+
+// What the spectrum map shows: each label by slot, and the scales of its lines.
+std::vector<std::string> shownOnSpectrumMap(SpectrumMap& map)
+{
+    std::vector<std::string> lines;
+    for (int i = 0; i < MaxBandMapSpots; ++i)
+        lines.push_back(shownLabel(i, map.lblDXSpot[size_t(i)], &map));
+    for (const QLabel* scale : map.lblFreqSpot)
+        lines.push_back("scale " + scale->text().toStdString());
+    return lines;
+}
+
+// 260 cluster lines of 37 calls in turn (each back after 37 lines, so that an older spot of
+// it is deleted), over 20 m and one of them on 40 m, a cluster prompt left before one line.
+QByteArray clusterBurst()
+{
+    QByteArray burst;
+    for (int n = 0; n < 260; ++n) {
+        const int call = n % 37;
+        const double kHz = call == 5 ? 7025 : 14001.5 + (call * 97) % 349;
+        if (n == 100)
+            burst += "K5DX de W3LPL-2 >";
+        burst += clusterLine(QStringLiteral("K%1X%2").arg(call % 9).arg(QChar(u'A' + call % 11)),
+                             QString::number(kHz, 'f', 1))
+                     .toLatin1()
+            + "\r\n";
+    }
+    return burst;
+}
+
+// The burst cut into reads anywhere: right after a line's CR (its LF in the next read),
+// inside "DX de", inside the prompt, then reads of 1, 13, 80, 81 and 333 bytes in turn.
+std::vector<QByteArray> readsOf(const QByteArray& burst)
+{
+    std::vector<qsizetype> cuts{burst.indexOf("\r\n") + 1};
+    cuts.push_back(burst.indexOf("DX de", cuts.back() + 1) + 3);
+    cuts.push_back(burst.indexOf("W3LPL") + 2);
+    for (int i = 0; cuts.back() < burst.size(); ++i)
+        cuts.push_back(std::min(burst.size(), cuts.back() + std::array{1, 13, 80, 81, 333}[size_t(i % 5)]));
+    std::vector<QByteArray> reads;
+    qsizetype from = 0;
+    for (const qsizetype cut : cuts) {
+        reads.push_back(burst.mid(from, cut - from));
+        from = cut;
+    }
+    return reads;
+}
+
+enum class SpotDisplay { BandMap, List, SpectrumMap };
+
+class SpotReads : public SpotArea, public ::testing::WithParamInterface<SpotDisplay> {
+protected:
+    // The spotting window as the operator sets it up: Ctrl+D, the telnet cluster with its
+    // host and port typed in, the display chosen, "Done"; the cluster answers.
+    FakeTcpLink* connectCluster(MainForm& w, bool list)
+    {
+        focusIn(&w, w.txtCall);
+        QTest::keyClick(w.txtCall, Qt::Key_D, Qt::ControlModifier);
+        QCoreApplication::processEvents();
+        PacketSpotfrm* spotting = spottingWindow();
+        if (!spotting)
+            return nullptr;
+        spotting->List1->setCurrentItem(spotting->List1->findItems(QStringLiteral("Telnet"), Qt::MatchExactly).value(0));
+        for (const auto& [field, text] : {std::pair{spotting->txtTelnetHost, "127.0.0.1"}, {spotting->txtTelnetPort, "7300"}}) {
+            field->selectAll();
+            QTest::keyClicks(field, QString::fromLatin1(text));
+        }
+        QTest::mouseClick(list ? spotting->OptList : spotting->OptBand, Qt::LeftButton);
+        QTest::mouseClick(spotting->cmdDone, Qt::LeftButton);
+        for (FakeTcpLink* link : *ts.tcpLinks) {
+            if (link->state() == TcpLink::State::Connecting && link->port == 7300) {
+                link->accept();
+                QApplication::setActiveWindow(&w);
+                QCoreApplication::processEvents();
+                return link;
+            }
+        }
+        return nullptr;
+    }
+};
+
+// The same burst, once in one read and once more in reads cut anywhere, ends with the same
+// displays: the burst is longer than the store and the list, so each display then shows
+// the burst alone.
+TEST_P(SpotReads, ABurstSplitAcrossReadsShowsWhatItShowsInOneRead)
+{
+    state().station.CurrentBand = QStringLiteral("20");
+    MainForm& w = openOut();
+    FakeTcpLink* cluster = connectCluster(w, GetParam() == SpotDisplay::List);
+    ASSERT_NE(cluster, nullptr);
+    ASSERT_EQ(w.spotArea->bandMap->isShown(), GetParam() != SpotDisplay::List);
+    const QByteArray burst = clusterBurst();
+    const auto labelShown = [](const std::string& line) {
+        return line.starts_with("label") && !line.ends_with("hidden");
+    };
+    const auto burstTwice = [&](SpectrumMap* map) {
+        cluster->send(burst);
+        QCoreApplication::processEvents();
+        const std::vector<std::string> oneRead = shownSpots(w);
+        ASSERT_EQ(w.spotArea->spotRows->rowCount(), 200);
+        EXPECT_EQ(std::count_if(oneRead.begin(), oneRead.end(), labelShown) > 25, GetParam() != SpotDisplay::List);
+        const std::vector<std::string> oneReadOnMap = map ? shownOnSpectrumMap(*map) : std::vector<std::string>{};
+        if (map) {
+            EXPECT_GT(std::count_if(oneReadOnMap.begin(), oneReadOnMap.end(), labelShown), 25);
+        }
+
+        const std::vector<QByteArray> reads = readsOf(burst);
+        ASSERT_GT(reads.size(), 100u);
+        for (const QByteArray& read : reads) {
+            cluster->send(read);
+            QCoreApplication::processEvents();
+        }
+        EXPECT_EQ(shownSpots(w), oneRead);
+        if (map) {
+            EXPECT_EQ(shownOnSpectrumMap(*map), oneReadOnMap);
+        }
+        EXPECT_EQ(state().spots.Filed, 2u * 260);
+    };
+    if (GetParam() != SpotDisplay::SpectrumMap) {
+        burstTwice(nullptr);
+        return;
+    }
+    bool shown = false;
+    SpectrumShownHook hook([&] {
+        onceShown<SpectrumMap>([&](SpectrumMap& map) {
+            shown = true;
+            burstTwice(&map);
+        });
+    });
+    qApp->installEventFilter(&hook);
+    QWidget* background = w.spotArea->bandMap->lblDX;
+    QTest::mouseDClick(background, Qt::LeftButton, {}, background->rect().center());
+    qApp->removeEventFilter(&hook);
+    EXPECT_TRUE(shown);
+}
+
+INSTANTIATE_TEST_SUITE_P(SpotArea, SpotReads,
+                         ::testing::Values(SpotDisplay::BandMap, SpotDisplay::List, SpotDisplay::SpectrumMap),
+                         [](const auto& info) {
+                             return info.param == SpotDisplay::BandMap ? "BandMap"
+                                    : info.param == SpotDisplay::List  ? "List"
+                                                                       : "BandMapAndSpectrumMap";
+                         });
 
 TEST_F(SpotArea, AClickBeforeTheReadIsDrawnActsOnTheSpotTheLabelShows)
 {

@@ -1,7 +1,10 @@
 // The form of the information reply, first through the codec alone: a kind of agreeing
 // replies is judged against every information reply of its length since the learning began,
 // so a line that does one harm to every answer confirms nothing and the radio's own replies
-// are not held back by damage of other lengths before them.
+// are not held back by damage of other lengths before them; two dozen of them in a row
+// confirm their form whatever came before (after any harm, one that keeps the length too),
+// a line that damages one answer in three or five in place has the radio's own form
+// confirmed, and a mode changed and back during the learning is followed within two dozen.
 // Then on the real poll, on its own timer at every rate, for an older radio (37 characters)
 // and a newer one (38) in CW on 14.074 MHz, answering on a 4800-baud line whose damage comes
 // in every way the form can be mistaken by: alike (a digit gained or lost before the mode,
@@ -21,11 +24,16 @@
 
 #include "FakeRadio.h"
 
+#include <algorithm>
 #include <random>
 #include <set>
 #include <string>
 
 namespace {
+
+// Information replies of one kind in a row, no other among them, that confirm its form
+// whatever came before.
+constexpr int RepliesInARow = 2 * Confirming;
 
 // Runs of answers of a line that does one harm to every answer, as brevant-if-scan printed
 // them when a dozen of the last sixteen alike was enough to confirm a form: each of these
@@ -89,28 +97,33 @@ TEST(InformationForm, OneHarmRunsThatADozenAloneConfirmedConfirmNothing)
 // A kind of replies that is a third of its length's over 200 answers, a third of them from
 // the start and the rest in runs of a dozen alike (each of which a dozen of the last sixteen
 // would confirm), is never confirmed, whether the other replies of its length are read (a
-// byte lost at the VFO) or not (a byte lost in the frequency). The radio's own replies after
-// them, of their own length, confirm at the twelfth.
+// byte lost at the VFO or after it, two kinds in turn) or not (a byte lost in the
+// frequency). The radio's own replies after them, of their own length, confirm at the
+// twelfth. (The others are two kinds in turn, as a line's damage is: one kind two dozen
+// times in a row would confirm its own form, whatever came before.)
 TEST(InformationForm, AKindThatIsAThirdOfItsLengthsRepliesIsNeverConfirmed)
 {
     const QByteArray whole = FakeRadio::informationReply(14074000, '3', '1');
     const QByteArray kind = QByteArray(whole).remove(22, 1); // the VFO digit at the mode
     const struct {
         const char* name;
-        QByteArray other;
+        QByteArray others[2];
     } rows[] = {
-        {"the others read", QByteArray(whole).remove(30, 1)},
-        {"the others unread", QByteArray(whole).remove(6, 1)},
+        {"the others read", {QByteArray(whole).remove(30, 1), QByteArray(whole).remove(31, 1)}},
+        {"the others unread", {QByteArray(whole).remove(6, 1), QByteArray(whole).remove(7, 1)}},
     };
     for (const auto& row : rows) {
         SCOPED_TRACE(row.name);
-        ASSERT_EQ(row.other.size(), kind.size());
+        for (const QByteArray& other : row.others)
+            ASSERT_EQ(other.size(), kind.size());
         std::vector<QByteArray> replies;
+        int others = 0;
+        const auto other = [&] { return row.others[others++ % 2]; };
         for (int n = 0; n < 24; ++n)
-            replies.push_back(n % 3 == 2 ? kind : row.other);
+            replies.push_back(n % 3 == 2 ? kind : other());
         while (replies.size() < 200) {
             for (int n = 0; n < 36 && replies.size() < 200; ++n)
-                replies.push_back(n < Confirming ? kind : row.other);
+                replies.push_back(n < Confirming ? kind : other());
         }
         const auto kinds = std::count(replies.begin(), replies.end(), kind);
         EXPECT_GE(kinds * 3, 200);
@@ -158,6 +171,167 @@ TEST(InformationForm, TheRadiosOwnRepliesAfterElevenDamagedConfirmAtTheTwelfth)
             RigReport report;
             EXPECT_EQ(readInTurn(replies, report), read);
             EXPECT_EQ(report.informationForm.fields.size(), length - 14);
+        }
+    }
+}
+
+// The harms of brevant-if-scan: those of a line that does one harm to every answer (88's),
+// and those that keep the reply's length, as noise on a line does.
+const struct {
+    const char* name;
+    FakeRadio::LineHarm harm;
+} LineHarms[] = {
+    {"a byte lost", FakeRadio::LineHarm::ByteLost},
+    {"a digit added", FakeRadio::LineHarm::DigitAdded},
+    {"two digits added", FakeRadio::LineHarm::TwoDigitsAdded},
+    {"three bytes lost", FakeRadio::LineHarm::ThreeLost},
+    {"the four at random", FakeRadio::LineHarm::Mix},
+    {"a bit flipped", FakeRadio::LineHarm::BitFlipped},
+    {"a byte lost and a digit added", FakeRadio::LineHarm::LostAndDigit},
+};
+
+// A line's answer as brevant-if-scan makes it: harmed, for one answer in `share` (each by a
+// draw of its own; 1 every one) of the first `heal` (-1 all), else whole.
+QByteArray lineAnswer(const QByteArray& whole, FakeRadio::LineHarm harm, int share, int heal, int n,
+                      std::mt19937& random)
+{
+    const bool damaging =
+        (heal < 0 || n < heal) && (share <= 1 || std::uniform_int_distribution<long long>(0, share - 1)(random) == 0);
+    return damaging ? FakeRadio::harmed(whole, harm, random) : whole;
+}
+
+// Whether the form confirmed is the radio's own, read right: its length, and the radio's
+// frequency and mode (the VFO digit at the mode would read PH).
+void expectOwnFormRead(const RigReport& report, int length)
+{
+    EXPECT_TRUE(report.informationForm.confirmed);
+    EXPECT_EQ(report.informationForm.fields.size(), length - 14);
+    EXPECT_FLOAT_EQ(report.frequency, 14.074f);
+    EXPECT_EQ(report.mode, "CW");
+}
+
+// After 200 answers each harmed by a line that keeps the length or one of 88's, the radio's
+// own whole replies confirm their form within two dozen, however many damaged replies of
+// their length came before (two dozen in a row of one kind, no other among them), and
+// nothing is read during the damage: 100 starts each, for a newer radio and an older one.
+// (brevant-if-scan --heal 200: 300 starts, every one at the 24th whole answer at the most.)
+TEST(InformationForm, AfterAnyHarmTheRadiosOwnRepliesConfirmWithinTwoDozen)
+{
+    constexpr int Damaged = 200;
+    for (const int length : {38, 37}) {
+        const QByteArray whole = FakeRadio::informationReply(14074000, '3', '1', length);
+        for (const auto& row : LineHarms) {
+            int most = 0;
+            for (quint32 seed = 1; seed <= 100; ++seed) {
+                SCOPED_TRACE(testing::Message() << length << " characters, " << row.name << ", seed " << seed);
+                std::mt19937 random(seed);
+                RigReport report;
+                int read = 0;
+                for (int n = 0; n < Damaged; ++n)
+                    read += parseKenwoodIfReply(lineAnswer(whole, row.harm, 1, Damaged, n, random), report) ? 1 : 0;
+                ASSERT_EQ(read, 0) << "read during the damage";
+                int wholeAnswers = 0;
+                while (!report.informationForm.confirmed && wholeAnswers < 100) {
+                    ++wholeAnswers;
+                    read += parseKenwoodIfReply(whole, report) ? 1 : 0;
+                }
+                EXPECT_LE(wholeAnswers, RepliesInARow);
+                EXPECT_EQ(read, 1);
+                expectOwnFormRead(report, length);
+                most = std::max(most, wholeAnswers);
+            }
+            RecordProperty(std::to_string(length) + " characters, " + row.name, most);
+        }
+    }
+}
+
+// A line that damages one answer in three or in five in place (a bit flipped; a byte lost
+// and a digit added), from the start: the radio's own form is confirmed in every start, 90 %
+// of them within 120 answers and every one within 400, and no damaged form in any. 300
+// starts each, for a newer radio and an older one. The answer that confirms may be one the
+// line damaged in place that kept the kinds (a digit flipped into another digit): its
+// frequency may read wrong (the other issue: a changed reading taken once a second answer
+// agrees), never its mode.
+TEST(InformationForm, OneAnswerInThreeOrFiveDamagedInPlaceHasTheRadiosOwnFormConfirmed)
+{
+    const struct {
+        const char* name;
+        FakeRadio::LineHarm harm;
+        int share;
+    } rows[] = {
+        {"a bit flipped in one answer in three", FakeRadio::LineHarm::BitFlipped, 3},
+        {"a byte lost and a digit added in one answer in three", FakeRadio::LineHarm::LostAndDigit, 3},
+        {"a bit flipped in one answer in five", FakeRadio::LineHarm::BitFlipped, 5},
+        {"a byte lost and a digit added in one answer in five", FakeRadio::LineHarm::LostAndDigit, 5},
+    };
+    constexpr int Starts = 300;
+    constexpr int AllWithin = 400;
+    constexpr int MostWithin = 120;
+    for (const int length : {38, 37}) {
+        const QByteArray whole = FakeRadio::informationReply(14074000, '3', '1', length);
+        for (const auto& row : rows) {
+            SCOPED_TRACE(testing::Message() << length << " characters, " << row.name);
+            std::vector<int> taken;
+            for (quint32 seed = 1; seed <= Starts; ++seed) {
+                std::mt19937 random(seed);
+                RigReport report;
+                int answers = 0;
+                while (!report.informationForm.confirmed && answers < AllWithin)
+                    parseKenwoodIfReply(lineAnswer(whole, row.harm, row.share, -1, answers++, random), report);
+                EXPECT_TRUE(report.informationForm.confirmed) << "seed " << seed;
+                EXPECT_EQ(report.informationForm.fields.size(), length - 14) << "seed " << seed;
+                EXPECT_EQ(report.mode, "CW") << "seed " << seed;
+                EXPECT_EQ(report.kenwoodVfoCode, 1) << "seed " << seed;
+                taken.push_back(answers);
+            }
+            std::sort(taken.begin(), taken.end());
+            EXPECT_LE(taken[size_t(Starts * 9 / 10 - 1)], MostWithin) << "90 % of the starts";
+            RecordProperty(std::to_string(length) + " characters, " + row.name + ": 90 %",
+                           taken[size_t(Starts * 9 / 10 - 1)]);
+            RecordProperty(std::to_string(length) + " characters, " + row.name + ": most", taken.back());
+        }
+    }
+}
+
+// A mode or VFO changed and changed back by the operator during the learning: the replies
+// of the change are a kind of their own, and those before it count against the radio's
+// replies after it; the radio's own replies confirm their form within two dozen of the
+// change back (two dozen in a row), read in the radio's own mode, and nothing is read before.
+TEST(InformationForm, AModeChangedAndBackDuringTheLearningIsFollowedWithinTwoDozen)
+{
+    const struct {
+        const char* name;
+        int changedAt; // the answers from 0 in the other mode or on the other VFO: from it
+        int backAt;    // up to this one
+        char mode;
+        char vfo;
+    } rows[] = {
+        {"USB from the 7th answer to the 9th", 6, 9, '2', '1'},
+        {"CW reversed from the 7th answer to the 9th", 6, 9, '7', '1'},
+        {"VFO A from the 7th answer to the 9th", 6, 9, '3', '0'},
+        {"USB for the first three answers", 0, 3, '2', '1'},
+        {"USB for the 2nd answer to the 12th", 1, 12, '2', '1'},
+        {"USB for the 12th answer alone", 11, 12, '2', '1'},
+        {"USB from the 4th answer to the 14th", 3, 14, '2', '1'},
+        {"USB from the 11th answer to the 21st", 10, 21, '2', '1'},
+    };
+    for (const int length : {38, 37}) {
+        const QByteArray whole = FakeRadio::informationReply(14074000, '3', '1', length);
+        for (const auto& row : rows) {
+            SCOPED_TRACE(testing::Message() << length << " characters, " << row.name);
+            const QByteArray changed = FakeRadio::informationReply(14074000, row.mode, row.vfo, length);
+            std::vector<QByteArray> replies;
+            for (int n = 0; n < row.backAt + RepliesInARow; ++n)
+                replies.push_back(n >= row.changedAt && n < row.backAt ? changed : whole);
+            RigReport report;
+            const std::vector<bool> read = readInTurn(replies, report);
+            const auto first = std::find(read.begin(), read.end(), true);
+            ASSERT_NE(first, read.end()) << "not confirmed within two dozen of the change back";
+            EXPECT_GE(first - read.begin(), row.backAt) << "read before the change back";
+            RecordProperty(std::to_string(length) + " characters, " + row.name,
+                           int(first - read.begin()) - row.backAt + 1);
+            expectOwnFormRead(report, length);
+            EXPECT_EQ(report.kenwoodVfoCode, 1);
         }
     }
 }
@@ -331,8 +505,12 @@ TEST_P(InformationFormOnThePoll, NothingButTheRadiosOwnValuesReachesTheLog)
                 if (m != QLatin1String("CW"))
                     wrongModes.push_back(m);
             };
+            // A reply on its way to confirming the form is a sign only once a value was read:
+            // a radio not yet read is told silent as the span ends.
+            bool readOnce = false;
             poller.replyRead = [&](const QByteArray&) {
-                if (poller.report.read.frequency || poller.report.heard.frequency)
+                readOnce = readOnce || poller.report.read.frequency;
+                if (poller.report.read.frequency || (readOnce && poller.report.heard.frequency))
                     signs.push_back(clockMs);
             };
             poller.radioSilent = [&](const QString&) { silence.emplace_back(clockMs, true); };

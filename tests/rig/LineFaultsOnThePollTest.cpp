@@ -42,8 +42,26 @@ protected:
                 followedMs = clockMs;
         };
         poller.modeSelection = [this](const QString& m) { wrong += m == QLatin1String("CW") ? 0 : 1; };
+        // A radio not yet read is told silent as the span ends, also while its replies are on
+        // their way to confirming their form: at 1200 baud, where a dozen answers take about
+        // 4.7 s, for a moment at the start (toldOnceRead leaves that silence out).
+        readOnce = false;
+        startSilenceEnds = 0;
+        poller.replyRead = [this](const QByteArray&) { readOnce = readOnce || poller.report.read.any(); };
         poller.radioSilent = [this](const QString&) { told.emplace_back(clockMs, true); };
-        poller.radioAnswering = [this] { told.emplace_back(clockMs, false); };
+        poller.radioAnswering = [this] {
+            told.emplace_back(clockMs, false);
+            if (!readOnce)
+                startSilenceEnds = told.size();
+            readOnce = true;
+        };
+    }
+
+    // What was told once the radio was first read: a silence told before and ended by its
+    // first values left out.
+    std::vector<std::pair<qint64, bool>> toldOnceRead() const
+    {
+        return {told.begin() + qsizetype(startSilenceEnds), told.end()};
     }
 
     // Whether the radio was told silent at that time.
@@ -83,6 +101,8 @@ protected:
     qint64 followFromMs = 0;
     qint64 followedMs = -1;
     std::vector<std::pair<qint64, bool>> told; // (when, told silent or answering again)
+    bool readOnce = false;       // a value read since the start
+    size_t startSilenceEnds = 0; // where in `told` what came once it was read begins
 };
 
 // Ten minutes of a line that garbles every answer at random places, or that loses a byte
@@ -192,7 +212,8 @@ TEST_P(LineFaults, ATestDuringDamageAlikeKeepsTheRadiosForm)
             // Told silent once the damage went unread past the span, the count begun anew at
             // the press, and never answering again before the heal.
             EXPECT_TRUE(silentAt(healMs)) << toldText();
-            EXPECT_TRUE(std::none_of(told.begin(), told.end(),
+            const auto onceRead = toldOnceRead();
+            EXPECT_TRUE(std::none_of(onceRead.begin(), onceRead.end(),
                                      [&](const auto& t) { return !t.second && t.first < healMs; }))
                 << "told answering during the run:" << toldText();
             ASSERT_GE(followedMs, 0) << "not followed after the heal";
@@ -341,11 +362,13 @@ TEST_P(LineFaults, ARadioIsToldSilentOnlyWhenGone)
                         return QByteArray();
                     },
                     baud);
-                const auto toldSilent = std::find_if(told.begin(), told.end(), [](const auto& t) { return t.second; });
+                const auto onceRead = toldOnceRead();
+                const auto toldSilent =
+                    std::find_if(onceRead.begin(), onceRead.end(), [](const auto& t) { return t.second; });
                 ASSERT_FALSE(handedAt.empty());
                 if (line.quiet) {
                     ASSERT_GE(firstLostMs, fromMs);
-                    ASSERT_NE(toldSilent, told.end()) << "never told silent";
+                    ASSERT_NE(toldSilent, onceRead.end()) << "never told silent";
                     EXPECT_GE(toldSilent->first, firstLostMs + RigReadingWatch::QuietMs);
                     EXPECT_LE(toldSilent->first, firstLostMs + 3000)
                         << "told " << toldSilent->first - firstLostMs << " ms after the first unanswered request";
@@ -353,7 +376,7 @@ TEST_P(LineFaults, ARadioIsToldSilentOnlyWhenGone)
                     EXPECT_LE(handedAt.back(), firstLostMs + answerMs(baud)) << "handed after the radio went quiet";
                     EXPECT_GT(takenBack, 0);
                 } else {
-                    EXPECT_EQ(toldSilent, told.end()) << toldText();
+                    EXPECT_EQ(toldSilent, onceRead.end()) << toldText();
                     // The frequency at every poll or two, the answers' lateness and a lost
                     // answer asked again besides.
                     const qint64 longest = 4 * GetParam() + 2 * line.lateMs + 2 * poller.answerTimeMs(18) + 500;
@@ -438,7 +461,7 @@ TEST_P(LineFaults, OneLateAnswerLeavesThePollNoAnswerBehind)
         lateMs = nullptr;
         ASSERT_GE(overWhenCome, 0);
         EXPECT_EQ(askedOverAnswers, overWhenCome) << "asked over an answer after the late one";
-        EXPECT_TRUE(told.empty()) << toldText();
+        EXPECT_TRUE(toldOnceRead().empty()) << toldText();
         EXPECT_GE(handedAt.back(), 90000 - 4 * GetParam() - 1000);
         askedOverAnswers = 0;
     }

@@ -481,7 +481,7 @@ TEST_F(RigPolling, ALineThatDamagesOneAnswerInFourIsFollowed)
             if (n % 4 == 0)
                 answer.remove(19 + n % 7, 1);
             poll(answer);
-            clockMs += poller.answerTimeMs(3); // the fastest poll
+            clockMs += 100; // hurried: a request and its answer at 9600 baud
             if (n == 15) {
                 EXPECT_FALSE(frequencies.empty()) << "not read by the sixteenth answer";
             }
@@ -541,7 +541,7 @@ TEST_F(RigPolling, ARadioWhoseReadingGoesUnreadIsToldSilent)
         takenBack = 0;
         for (int n = 0; n < Confirming; ++n) {
             poll(row.whole);
-            clockMs += pollMs;
+            clockMs += 100; // hurried: a request and its answer at 9600 baud
         }
         EXPECT_TRUE(silences.empty());
         const qint64 lastWholeMs = clockMs;
@@ -633,25 +633,26 @@ TEST_F(RigPolling, ALineThatDamagesTheInformationReplyAlikeTeachesNothing)
     }
 }
 
-// While the form of a radio's information reply is unconfirmed, its answers on their way to
-// confirming it are the radio answering: on a slow poll, no silence is told before the form
-// is confirmed.
-TEST_F(RigPolling, ARadioWhoseFormIsUnconfirmedIsNotSilent)
+// A radio not yet read is told silent as the span ends, also while its answers are on their
+// way to confirming the form of its information reply: on a slow poll the log has nothing of
+// it until the form is confirmed. The silence ends with the values read; a damaged answer,
+// once the form is known, is no answer.
+TEST_F(RigPolling, ARadioNotYetReadIsToldSilentWhileItsFormIsUnconfirmed)
 {
     startOver("Kenwood 2", {QStringLiteral("IF;"), {}});
     for (int answer = 0; answer < Confirming; ++answer) {
         poll(FakeRadio::informationReply(7030000, '2', '0', 29));
-        EXPECT_TRUE(silences.empty()) << "after answer " << answer;
+        EXPECT_EQ(silences.size(), answer == 0 ? 0u : 1u) << "after answer " << answer;
+        EXPECT_EQ(answeredAgain, answer + 1 == Confirming ? 1 : 0) << "after answer " << answer;
         clockMs += 10000; // a poll every ten seconds
     }
     ASSERT_FALSE(frequencies.empty());
     EXPECT_FLOAT_EQ(frequencies.back(), 7.03f);
-    // A damaged answer, once the form is known, is no answer.
     for (int answer = 0; answer < 3; ++answer) {
         poll(FakeRadio::informationReply(7030000, '2', '0', 28));
         clockMs += 10000;
     }
-    EXPECT_EQ(silences, std::vector<QString>{"No Response from the radio on COM1"});
+    EXPECT_EQ(silences, std::vector<QString>(2, "No Response from the radio on COM1"));
 }
 
 // What the radio's replies confirmed of their form is kept through "Test" (and "Done",
@@ -971,7 +972,8 @@ TEST_F(RigPolling, TheFormIsConfirmedAtTheFastestRate)
 }
 
 // A radio switched off as the poll starts, and switched on at some moment: inside the
-// first 3 s or after them, before the silence is told or after. At every rate, the poll
+// first 3 s or after them, before the silence is told or after (a radio not yet read 3 s
+// after the first request is told, its answers on their way to confirming its form or not). At every rate, the poll
 // asks at its fastest rate from the radio's first answer until the form of its reply is
 // confirmed, and the log follows the radio within 2 s of that answer on its 4800-baud line
 // (8 s on a 1200-baud one). A silence told before is said until the log has the radio's
@@ -1015,10 +1017,12 @@ TEST_F(RigPolling, ARadioSwitchedOnAtAnyTimeIsFollowedWithinTwoSecondsOfItsFirst
                     ASSERT_FALSE(modes.empty());
                     EXPECT_EQ(modes.front(), "CW");
                     // Told silent once the span and two polls went unanswered; a poll at 1200
-                    // baud waits a second for its answer.
+                    // baud waits a second for its answer. A radio not yet read is told as the
+                    // span from the first request ends: one switched on at 1 s whose dozen
+                    // answers are not all in by then too, for a moment.
                     const bool toldBefore = !silences.empty();
-                    if (onAtMs < 3000 || onAtMs > 5000) {
-                        EXPECT_EQ(toldBefore, onAtMs > 3000) << "the first answer at " << firstAnswerMs;
+                    if (onAtMs > 5000) {
+                        EXPECT_TRUE(toldBefore) << "the first answer at " << firstAnswerMs;
                     }
                     EXPECT_EQ(answeredAgain, toldBefore ? 1 : 0);
                     EXPECT_TRUE(answeringWithValues) << "the silence ended before the log had the radio's values";

@@ -33,13 +33,16 @@ protected:
         watch.frequencyTakenBack = [this] { ++takenBack; };
     }
 
-    // One poll asking for `asked`, a second apart, answered with `heard` and `read`.
+    // One poll asking for `asked`, a second apart, answered with `heard` and `read` (the
+    // radio's bytes, then the reply they made).
     void poll(unsigned asked, unsigned heard, unsigned read)
     {
         watch.pollEnded();
         watch.pollSent(asked);
-        if (heard | read)
+        if (heard | read) {
+            watch.heard();
             watch.replied(heard, read);
+        }
         nowMs += 1000;
     }
 
@@ -98,12 +101,22 @@ TEST_F(ReadingWatch, ASilenceEndsOnlyOnceEveryReadingTheLogUsesIsRead)
     EXPECT_EQ(answering, 1);
     EXPECT_TRUE(watch.current(W::Frequency));
 
-    // Not yet told: a reply heard without a value counts as the radio answering.
+    // Not yet read since the watch began: a reply heard without a value keeps nothing
+    // current, and the radio is told silent as the span ends, however its replies come.
     startAfresh();
+    for (int n = 0; n < 3; ++n)
+        poll(W::Frequency, W::Frequency, 0);
+    EXPECT_FALSE(watch.silent()) << "2 s after the first request";
+    poll(W::Frequency, W::Frequency, 0);
+    EXPECT_TRUE(watch.silent()) << "3 s after the first request";
+    EXPECT_FALSE(watch.current(W::Frequency)) << "nothing read";
+    // Once read, a reply heard without a value keeps it current.
+    poll(W::Frequency, W::Frequency, W::Frequency);
+    EXPECT_FALSE(watch.silent());
     for (int n = 0; n < 6; ++n)
         poll(W::Frequency, W::Frequency, 0);
     EXPECT_FALSE(watch.silent());
-    EXPECT_FALSE(watch.current(W::Frequency)) << "nothing read";
+    EXPECT_TRUE(watch.current(W::Frequency));
 
     // Other readings asked (another radio type) while told silent: the silence stays told
     // until every reading the log uses is read, not ended by the first reply heard.
@@ -172,7 +185,8 @@ TEST_F(ReadingWatch, TheFrequencyIsTakenBackAsTheRadioIsToldSilent)
 }
 
 // A request for a reading the log uses that gets not a byte back for the quiet time tells
-// the radio silent at a look; a byte heard or a reply ends the quiet time, and a request for
+// the radio silent at a look; a byte of the radio's heard ends the quiet time, a reply alone
+// does not (it may be the request heard back), and a request for
 // a reading the log does not use starts none. A new test (forget) keeps a silence told until
 // values are read. A radio whose bytes come but whose reading goes unread is told as the
 // span ends over two polls, at a look where the poll open counts once its answer can no
@@ -204,8 +218,17 @@ TEST_F(ReadingWatch, ARadioIsToldSilentWhenNoByteComesBackForTheQuietTime)
     watch.pollSent(W::Frequency);
     watch.replied(W::Frequency | W::AnyAnswer, 0);
     EXPECT_TRUE(watch.silent()) << "heard without a value";
+    watch.heard();
     watch.replied(W::Frequency, W::Frequency);
     EXPECT_FALSE(watch.silent());
+    // A reply with no byte of the radio's (a request heard back that decoded) ends no quiet
+    // time.
+    watch.pollEnded();
+    watch.pollSent(W::Frequency);
+    const qint64 echoedMs = nowMs;
+    watch.replied(W::Frequency | W::AnyAnswer, W::Frequency);
+    EXPECT_EQ(watch.quietEndsAtMs(), echoedMs + W::QuietMs);
+    watch.heard();
 
     // Once read, two polls unread are wanted, as ever, their bytes coming damaged.
     const qint64 readMs = nowMs;

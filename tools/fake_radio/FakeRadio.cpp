@@ -488,6 +488,23 @@ QByteArray FakeRadio::harmed(QByteArray reply, LineHarm harm, std::mt19937& rand
         for (int i = 0; i < 3; ++i)
             reply.remove(at(), 1);
         return reply;
+    case LineHarm::BitFlipped: {
+        const qsizetype where = at();
+        reply[where] = char(quint8(reply[where]) ^ (1u << std::uniform_int_distribution<int>(0, 7)(random)));
+        return reply;
+    }
+    case LineHarm::LostAndDigit: {
+        // The digit's place is drawn in the reply that lost its byte, from the first byte of
+        // the fields to right before its ";", and never where the byte was lost (that would
+        // be a byte replaced).
+        const qsizetype lost = at();
+        reply.remove(lost, 1);
+        qsizetype where = lost;
+        while (where == lost)
+            where = qsizetype(std::uniform_int_distribution<int>(2, int(reply.size()) - 1)(random));
+        reply.insert(where, digit());
+        return reply;
+    }
     case LineHarm::Mix:
         break;
     }

@@ -102,8 +102,12 @@ public:
     static QByteArray garbled(QByteArray reply, std::mt19937& random);
     // A line that does one harm to every answer at random places of the reply's fields, as
     // garbled does its four: a byte lost, a random digit added, two random digits added,
-    // three bytes lost; or the four in turn at random as garbled does them (Mix).
-    enum class LineHarm { ByteLost, DigitAdded, TwoDigitsAdded, ThreeLost, Mix };
+    // three bytes lost; or the four in turn at random as garbled does them (Mix). And two
+    // harms that keep the reply's length, as noise on a line does: one bit of a byte
+    // flipped (BitFlipped: a digit may become another digit, a blank a digit, or either a
+    // byte no field holds), and a byte lost with a random digit added at another place of
+    // the fields (LostAndDigit: the fields between the two slide by one).
+    enum class LineHarm { ByteLost, DigitAdded, TwoDigitsAdded, ThreeLost, Mix, BitFlipped, LostAndDigit };
     static QByteArray harmed(QByteArray reply, LineHarm harm, std::mt19937& random);
     // With a length, the Kenwood family answers "IF" with the information reply of that
     // length, made from what it holds: the frequency "FA" and the mode "MD" answer with, and

@@ -1,30 +1,44 @@
 // brevant-if-scan: how often a line that does one harm to every answer, or garbles every
-// answer, gets the form of the information reply confirmed. For each seed it feeds a fresh
-// RigReport the answers of FakeRadio::harmed (its generator std::mt19937 seeded with the
-// seed) made from the information reply of 14.074 MHz in CW through parseKenwoodIfReply, as
-// the codec's test ALineThatGarblesEveryAnswerConfirmsNoForm does, and stops the seed at its
-// first confirmation. Every answer is damaged, so every confirmation is of a damaged form;
-// it also counts those whose confirming answer read a wrong frequency or mode (the form's
-// later replies, the line damaging them all, may read wrong values either way).
-// It prints the answers fed and the confirmations, and for each confirmation the seed, the
-// answer's index (from 0) and the last sixteen answers fed as C++ string literals, for a
-// test to replay, and whether those sixteen alone, fed to a fresh report, confirm a form
-// too. The form counts only the answers it could read (an answer whose frequency lost a
-// digit is none), so sixteen answers with some unreadable among them may not: then it
-// prints the answers fed before them that a fresh report needs as well, the fewest that make
-// the whole run confirm a form alone (from at most 64 answers back).
+// answer, gets the form of the information reply confirmed; and how soon the radio's own
+// replies confirm theirs on a line that damages only a share of the answers, or that heals.
+// For each seed it feeds a fresh RigReport the answers of FakeRadio::harmed (its generator
+// std::mt19937 seeded with the seed) made from the information reply of 14.074 MHz in CW
+// through parseKenwoodIfReply, as the codec's test ALineThatGarblesEveryAnswerConfirmsNoForm
+// does, and stops the seed at its first confirmation. A confirmation is of the radio's own
+// form when the form confirmed has the kinds of the radio's own fields and the confirming
+// answer the radio's mode and VFO digits; any other is of a damaged form. It also counts
+// those whose confirming answer read a wrong frequency or mode (the form's later replies,
+// the line damaging them all, may read wrong values either way).
+// It prints the answers fed and the confirmations, and for each confirmation of a damaged
+// form the seed, the answer's index (from 0) and the last sixteen answers fed as C++ string
+// literals, for a test to replay, and whether those sixteen alone, fed to a fresh report,
+// confirm a form too. The form counts only the answers it could read (an answer whose
+// frequency lost a digit is none), so sixteen answers with some unreadable among them may
+// not: then it prints the answers fed before them that a fresh report needs as well, the
+// fewest that make the whole run confirm a form alone (from at most 64 answers back).
 //
-//   brevant-if-scan [--harm lost|digit|two-digits|three-lost|mix] [--length 29..38]
-//                   [--vfo A|B] [--fields zero|set] [--seeds FIRST LAST | --seeds COUNT]
+//   brevant-if-scan [--harm lost|digit|two-digits|three-lost|mix|flip|lost-and-digit]
+//                   [--share K] [--heal N] [--length 29..38] [--vfo A|B]
+//                   [--fields zero|set] [--seeds FIRST LAST | --seeds COUNT]
 //                   [--answers N] [--threads N] [--quiet]
 //
 // The harm: a byte lost, a random digit added, two random digits added, three bytes lost,
-// or the four at random (FakeRadio::garbled). The radio: its reply's length, its VFO, and
-// its RIT offset, RIT switch and memory channel all zero or set ("+0120", on, channel 07,
-// where the length reaches them). --quiet prints the count alone, not the answers.
-// The start: the mix, 38 characters, VFO B, the fields zero, seeds 1 to 3000, 20000 answers
-// a seed, 3 threads. Seeds are shared out among the threads; each report is fed on one
-// thread. The output is the same whatever the threads.
+// or the four at random (FakeRadio::garbled); or one that keeps the length: one bit of a
+// byte flipped, or a byte lost and a random digit added at another place.
+// --share K damages one answer in K at random (each answer by a draw of its own), the rest
+// going whole; the start damages every one. --heal N damages the first N answers (all, or
+// the share), every answer after them whole. With either, the radio's own replies come
+// among the damage or after it, and it prints for the starts that confirmed the radio's
+// own form how many answers that took (with --heal: how many whole answers after the Nth;
+// one that confirmed during the damage counts apart): the median, 90 % of the starts (the
+// starts that confirmed nothing counted as never) and the most; and every start that
+// confirmed a damaged form, as above.
+// The radio: its reply's length, its VFO, and its RIT offset, RIT switch and memory channel
+// all zero or set ("+0120", on, channel 07, where the length reaches them). --quiet prints
+// the counts alone, not the answers.
+// The start: the mix, every answer, 38 characters, VFO B, the fields zero, seeds 1 to 3000,
+// 20000 answers a seed, 3 threads. Seeds are shared out among the threads; each report is
+// fed on one thread. The output is the same whatever the threads.
 
 #include "FakeRadio.h"
 #include "rig/KenwoodCodec.h"
@@ -33,6 +47,7 @@
 #include <algorithm>
 #include <atomic>
 #include <chrono>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -50,9 +65,9 @@ constexpr size_t Kept = 64;
 
 [[noreturn]] void usage()
 {
-    std::fputs("usage: brevant-if-scan [--harm lost|digit|two-digits|three-lost|mix] [--length 29..38]"
-               " [--vfo A|B] [--fields zero|set] [--seeds FIRST LAST | --seeds COUNT] [--answers N]"
-               " [--threads N] [--quiet]\n",
+    std::fputs("usage: brevant-if-scan [--harm lost|digit|two-digits|three-lost|mix|flip|lost-and-digit]"
+               " [--share K] [--heal N] [--length 29..38] [--vfo A|B] [--fields zero|set]"
+               " [--seeds FIRST LAST | --seeds COUNT] [--answers N] [--threads N] [--quiet]\n",
                stderr);
     std::exit(2);
 }
@@ -68,6 +83,7 @@ std::optional<long long> number(const char* text)
 
 struct Confirmation {
     long long answer = -1; // its index; -1 none
+    bool own = false; // the radio's own form
     bool readWrong = false; // the confirming answer read a wrong frequency or mode
     std::vector<QByteArray> window;
     bool replayConfirms = false;
@@ -90,14 +106,38 @@ bool confirmsAlone(Iterator begin, Iterator end)
     return report.informationForm.confirmed;
 }
 
-SeedScan scan(const QByteArray& whole, FakeRadio::LineHarm harm, quint32 seed, long long answers)
+// What a line does to the answers: the harm, to one answer in `share` (1 every one), for
+// the first `heal` answers (-1 for ever).
+struct Line {
+    FakeRadio::LineHarm harm = FakeRadio::LineHarm::Mix;
+    long long share = 1;
+    long long heal = -1;
+};
+
+// The kinds of an information reply's fields after the frequency, as the codec keeps a
+// form's: a digit '9', a blank ' ', a sign '+'.
+QByteArray kindsOf(const QByteArray& reply)
+{
+    QByteArray kinds = reply.mid(13, reply.size() - 14);
+    for (char& c : kinds)
+        c = c >= '0' && c <= '9' ? '9' : c == '-' ? '+' : c;
+    return kinds;
+}
+
+// The mode and VFO digits of a reply, where its length reaches them.
+QByteArray modeAndVfo(const QByteArray& reply) { return reply.mid(29, std::min<qsizetype>(2, reply.size() - 30)); }
+
+SeedScan scan(const QByteArray& whole, const Line& line, quint32 seed, long long answers)
 {
     std::mt19937 random(seed);
     RigReport report;
     std::deque<QByteArray> last;
     SeedScan result;
     for (long long n = 0; n < answers; ++n) {
-        QByteArray reply = FakeRadio::harmed(whole, harm, random);
+        const bool damaging = (line.heal < 0 || n < line.heal)
+                              && (line.share <= 1
+                                  || std::uniform_int_distribution<long long>(0, line.share - 1)(random) == 0);
+        QByteArray reply = damaging ? FakeRadio::harmed(whole, line.harm, random) : whole;
         report.read = {};
         parseKenwoodIfReply(reply, report);
         last.push_back(std::move(reply));
@@ -107,10 +147,14 @@ SeedScan scan(const QByteArray& whole, FakeRadio::LineHarm harm, quint32 seed, l
         if (report.informationForm.confirmed) {
             result.confirmation.answer = n;
             Confirmation& found = result.confirmation;
+            found.own = report.informationForm.fields == kindsOf(whole)
+                        && modeAndVfo(last.back()) == modeAndVfo(whole);
             found.readWrong = (report.read.frequency && report.frequency != 14.074f)
                               || (report.read.mode && report.mode != QLatin1String("CW"));
             const auto windowAt = last.end() - qsizetype(std::min(Window, last.size()));
             found.window.assign(windowAt, last.end());
+            if (found.own)
+                break; // no replay asked for the radio's own
             found.replayConfirms = confirmsAlone(windowAt, last.end());
             for (auto from = windowAt; !found.replayConfirms && from != last.begin();) {
                 --from;
@@ -124,6 +168,28 @@ SeedScan scan(const QByteArray& whole, FakeRadio::LineHarm harm, quint32 seed, l
     }
     return result;
 }
+
+// The median, the 90th percentile (the fewest answers within which 90 % of all `starts`
+// confirmed: -1 where fewer than that many did) and the most of the answers taken.
+struct Spread {
+    long long median = -1, ninety = -1, most = -1;
+};
+Spread spreadOf(std::vector<long long> taken, size_t starts)
+{
+    Spread spread;
+    if (taken.empty())
+        return spread;
+    std::sort(taken.begin(), taken.end());
+    const auto rank = [&](double share) -> long long {
+        const size_t needed = size_t(std::ceil(share * double(starts)));
+        return needed >= 1 && needed <= taken.size() ? taken[needed - 1] : -1;
+    };
+    spread.median = rank(0.5);
+    spread.ninety = rank(0.9);
+    spread.most = taken.back();
+    return spread;
+}
+std::string shown(long long answers) { return answers < 0 ? std::string("never") : std::to_string(answers); }
 
 // A reply as a C++ string literal, every byte as it is (the blanks count).
 std::string literal(const QByteArray& bytes)
@@ -152,9 +218,11 @@ int main(int argc, char** argv)
                  {"digit", FakeRadio::LineHarm::DigitAdded},
                  {"two-digits", FakeRadio::LineHarm::TwoDigitsAdded},
                  {"three-lost", FakeRadio::LineHarm::ThreeLost},
-                 {"mix", FakeRadio::LineHarm::Mix}};
+                 {"mix", FakeRadio::LineHarm::Mix},
+                 {"flip", FakeRadio::LineHarm::BitFlipped},
+                 {"lost-and-digit", FakeRadio::LineHarm::LostAndDigit}};
     const char* harmName = "mix";
-    FakeRadio::LineHarm harm = FakeRadio::LineHarm::Mix;
+    Line line;
     int length = 38;
     char vfo = '1';
     bool fieldsSet = false;
@@ -181,7 +249,11 @@ int main(int argc, char** argv)
             if (found == std::end(harms))
                 usage();
             harmName = found->name;
-            harm = found->harm;
+            line.harm = found->harm;
+        } else if (!std::strcmp(argv[i], "--share")) {
+            line.share = next();
+        } else if (!std::strcmp(argv[i], "--heal")) {
+            line.heal = next();
         } else if (!std::strcmp(argv[i], "--length")) {
             length = int(next());
         } else if (!std::strcmp(argv[i], "--vfo")) {
@@ -212,7 +284,7 @@ int main(int argc, char** argv)
             usage();
         }
     }
-    if (length < 29 || length > 38 || first > last || last > 0xFFFFFFFFLL || threads < 1)
+    if (length < 29 || length > 38 || first > last || last > 0xFFFFFFFFLL || threads < 1 || line.share < 1)
         usage();
 
     QByteArray whole = FakeRadio::informationReply(14074000, '3', vfo, length);
@@ -231,44 +303,71 @@ int main(int argc, char** argv)
     for (long long t = 0; t < std::min<long long>(threads, (long long)seeds); ++t)
         workers.emplace_back([&] {
             for (size_t k = nextSeed++; k < seeds; k = nextSeed++)
-                results[k] = scan(whole, harm, quint32(first + (long long)k), answers);
+                results[k] = scan(whole, line, quint32(first + (long long)k), answers);
         });
     for (std::thread& worker : workers)
         worker.join();
     const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
 
-    long long fed = 0, confirmations = 0, replaying = 0, wrong = 0;
-    std::printf("information reply %s (%d characters), harm %s, seeds %lld to %lld, %lld answers a seed\n",
-                literal(whole).c_str(), length, harmName, first, last, answers);
+    // The damage as words: "harm lost", ", one answer in 3", ", for the first 200 answers".
+    std::string damage = std::string("harm ") + harmName;
+    if (line.share > 1)
+        damage += ", one answer in " + std::to_string(line.share);
+    if (line.heal >= 0)
+        damage += ", for the first " + std::to_string(line.heal) + " answers";
+    long long fed = 0, confirmations = 0, replaying = 0, wrong = 0, own = 0, ownDuringDamage = 0;
+    std::vector<long long> taken; // the radio's own form: answers (whole ones after a heal)
+    std::printf("information reply %s (%d characters), %s, seeds %lld to %lld, %lld answers a seed\n",
+                literal(whole).c_str(), length, damage.c_str(), first, last, answers);
     for (size_t k = 0; k < seeds; ++k) {
         const SeedScan& result = results[k];
         fed += result.answersFed;
-        if (result.confirmation.answer < 0)
+        const Confirmation& found = result.confirmation;
+        if (found.answer < 0)
             continue;
         ++confirmations;
-        replaying += result.confirmation.replayConfirms ? 1 : 0;
-        wrong += result.confirmation.readWrong ? 1 : 0;
+        wrong += found.readWrong ? 1 : 0;
+        if (found.own) {
+            ++own;
+            if (line.heal >= 0 && found.answer < line.heal)
+                ++ownDuringDamage;
+            else
+                taken.push_back(found.answer + 1 - std::max(0LL, line.heal));
+            continue;
+        }
+        replaying += found.replayConfirms ? 1 : 0;
         if (quiet)
             continue;
-        std::printf("\nconfirmed: seed %lld, answer %lld (%s), the last %zu fed:\n", first + (long long)k,
-                    result.confirmation.answer, result.confirmation.readWrong ? "read wrong" : "read right",
-                    result.confirmation.window.size());
-        for (const QByteArray& reply : result.confirmation.window)
+        std::printf("\nconfirmed a damaged form: seed %lld, answer %lld (%s), the last %zu fed:\n",
+                    first + (long long)k, found.answer, found.readWrong ? "read wrong" : "read right",
+                    found.window.size());
+        for (const QByteArray& reply : found.window)
             std::printf("    %s,\n", literal(reply).c_str());
-        std::printf("  these %zu alone in a fresh report: %s\n", result.confirmation.window.size(),
-                    result.confirmation.replayConfirms ? "confirm a form" : "confirm no form");
-        if (!result.confirmation.before.empty()) {
-            std::printf("  with these %zu fed before them, the %zu alone confirm a form:\n",
-                        result.confirmation.before.size(),
-                        result.confirmation.before.size() + result.confirmation.window.size());
-            for (const QByteArray& reply : result.confirmation.before)
+        std::printf("  these %zu alone in a fresh report: %s\n", found.window.size(),
+                    found.replayConfirms ? "confirm a form" : "confirm no form");
+        if (!found.before.empty()) {
+            std::printf("  with these %zu fed before them, the %zu alone confirm a form:\n", found.before.size(),
+                        found.before.size() + found.window.size());
+            for (const QByteArray& reply : found.before)
                 std::printf("    %s,\n", literal(reply).c_str());
         }
     }
-    std::printf("\n%d characters, harm %s: %lld starts, %lld answers scanned, %lld confirmations (%lld read a wrong "
-                "frequency or mode, %lld of whose windows confirm alone), %.2f per 100 million answers; %.1f s on "
-                "%lld threads\n",
-                length, harmName, (long long)seeds, fed, confirmations, wrong, replaying,
-                fed ? confirmations * 1e8 / double(fed) : 0.0, seconds, threads);
+    const long long damaged = confirmations - own;
+    std::printf("\n%d characters, %s: %lld starts, %lld answers scanned, %lld confirmations: %lld of the radio's own "
+                "form, %lld of a damaged form (%lld read a wrong frequency or mode, %lld of whose windows confirm "
+                "alone), %.2f damaged per 100 million answers; %.1f s on %lld threads\n",
+                length, damage.c_str(), (long long)seeds, fed, confirmations, own, damaged, wrong, replaying,
+                fed ? damaged * 1e8 / double(fed) : 0.0, seconds, threads);
+    if (line.share > 1 || line.heal >= 0) {
+        const Spread spread = spreadOf(taken, seeds);
+        std::printf("the radio's own form: %lld of %lld starts%s; %s to confirm it: median %s, 90 %% %s, most %s; "
+                    "a damaged form: %lld; nothing in %lld answers: %lld\n",
+                    own, (long long)seeds,
+                    line.heal >= 0 ? (", " + std::to_string(ownDuringDamage) + " of them during the damage").c_str()
+                                   : "",
+                    line.heal >= 0 ? "whole answers after the damage" : "answers", shown(spread.median).c_str(),
+                    shown(spread.ninety).c_str(), shown(spread.most).c_str(), damaged, answers,
+                    (long long)seeds - confirmations);
+    }
     return 0;
 }

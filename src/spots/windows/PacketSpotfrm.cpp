@@ -542,6 +542,8 @@ void PacketSpotfrm::Form_Activate()
 
 bool PacketSpotfrm::event(QEvent* event)
 {
+    if (event->type() == QEvent::Show && m_monitorBoxStale)
+        fillMonitorBox();
     const bool handled = Form::event(event);
     if (event->type() == QEvent::WindowActivate)
         Form_Activate();
@@ -623,7 +625,8 @@ void PacketSpotfrm::replaceMonitor(const QString& text) { session().replaceMonit
 void PacketSpotfrm::TrimMonitor() { session().trimMonitor(); }
 
 // The box is refilled once the burst in hand is worked off, not once per line, and then
-// scrolled to its end.
+// scrolled to its end; while the window is hidden (after "Done", as the operator logs) it
+// waits until the window shows again.
 void PacketSpotfrm::showMonitor()
 {
     if (m_monitorShowPending)
@@ -631,13 +634,22 @@ void PacketSpotfrm::showMonitor()
     m_monitorShowPending = true;
     QTimer::singleShot(0, this, [this] {
         m_monitorShowPending = false;
-        QString shown = session().monitorText();
-        shown.replace(QLatin1String("\r\n"), QLatin1String("\n"));
-        shown.replace(u'\r', u'\n');
-        txtUnProcessed->setPlainText(shown);
-        if (monitorCaretAfterTrim(session().monitorText()) < 0)
-            return;
-        txtUnProcessed->moveCursor(QTextCursor::End);
-        txtUnProcessed->verticalScrollBar()->setValue(txtUnProcessed->verticalScrollBar()->maximum());
+        if (isVisible())
+            fillMonitorBox();
+        else
+            m_monitorBoxStale = true;
     });
+}
+
+void PacketSpotfrm::fillMonitorBox()
+{
+    m_monitorBoxStale = false;
+    QString shown = session().monitorText();
+    shown.replace(QLatin1String("\r\n"), QLatin1String("\n"));
+    shown.replace(u'\r', u'\n');
+    txtUnProcessed->setPlainText(shown);
+    if (monitorCaretAfterTrim(session().monitorText()) < 0)
+        return;
+    txtUnProcessed->moveCursor(QTextCursor::End);
+    txtUnProcessed->verticalScrollBar()->setValue(txtUnProcessed->verticalScrollBar()->maximum());
 }

@@ -126,10 +126,12 @@ private:
     void replaceMonitor(const QString& text);
     void linkFailed(const QString& message);
     void showMonitor();
+    void fillMonitorBox();
 
     void txtSent_KeyPress(int& KeyAscii);
     void txtSent_Change();
     void focusSendBox();
 
     bool m_monitorShowPending = false;
+    bool m_monitorBoxStale = false; // the monitor changed while the window was hidden
 };

@@ -8,9 +8,9 @@
 #include "spots/SpotLinkKind.h"
 #include "spots/windows/BandMap.h"
 #include "spots/windows/SpectrumMap.h"
+#include "spots/windows/SpotListModel.h"
 
 #include <QEvent>
-#include <QStandardItemModel>
 #include <QTreeView>
 
 namespace {
@@ -44,17 +44,6 @@ private:
     std::function<void()> m_doubleClick;
 };
 
-QList<QStandardItem*> spotRowItems(const SpotListRow& row)
-{
-    QList<QStandardItem*> items;
-    for (const QString* text : {&row.Call, &row.Frequency, &row.QTH, &row.Status, &row.Comments, &row.Prefix,
-                                &row.Time, &row.From})
-        items.append(new QStandardItem(*text));
-    items[1]->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    items[3]->setTextAlignment(Qt::AlignCenter);
-    return items;
-}
-
 bool scaledWithSpotArea(ControlKind kind)
 {
     switch (kind) {
@@ -75,10 +64,7 @@ SpotAreaPanel::SpotAreaPanel(Form& host, const QRectF& listPlace, Hooks hooks)
                        float(listPlace.width()), float(listPlace.height()));
     txtDX->setRootIsDecorated(false);
     txtDX->hide();
-    spotRows = new QStandardItemModel(0, 8, &host);
-    spotRows->setHorizontalHeaderLabels({QStringLiteral("Call"), QStringLiteral("Frequency"), QStringLiteral("QTH"),
-                                         QStringLiteral("Status"), QStringLiteral("Comments"), QStringLiteral("Prefix"),
-                                         QStringLiteral("Time"), QStringLiteral("From")});
+    spotRows = new SpotListModel(&host);
     txtDX->setModel(spotRows);
     txtDX->setEditTriggers(QAbstractItemView::NoEditTriggers);
     txtDX->setAutoFillBackground(true);
@@ -130,16 +116,7 @@ void SpotAreaPanel::redrawSpotDisplays()
         DisplayBandMapLabels();
     if (due.spectrum && m_spectrum && m_spectrum->isVisible())
         m_spectrum->BandMapLabelDisplay();
-    addSpotListRows(due.rows);
-}
-
-void SpotAreaPanel::addSpotListRows(const QList<SpotListRow>& newestFirst)
-{
-    const int kept = std::max(0, int(MaxSpotListRows - newestFirst.size()));
-    if (spotRows->rowCount() > kept)
-        spotRows->removeRows(kept, spotRows->rowCount() - kept);
-    for (auto row = newestFirst.crbegin(); row != newestFirst.crend(); ++row)
-        spotRows->insertRow(0, spotRowItems(*row));
+    spotRows->addNewest(due.rows);
 }
 
 void SpotAreaPanel::DisplayBandMapLabels() { bandMap->DisplayBandMapLabels(); }
@@ -229,13 +206,13 @@ void SpotAreaPanel::txtDX_Click()
     if (spotRows->rowCount() == 0 || !selected.isValid())
         return;
     const int row = selected.row();
-    const auto frequency = spotListFrequency(spotRows->item(row, 1)->text());
+    const auto frequency = spotListFrequency(spotRows->cellText(row, 1));
     if (!frequency)
         return;
     const WindowContext& context = m_host.context();
     if (context.state.station.RigName.compare(QLatin1String("None"), Qt::CaseInsensitive) != 0)
         context.navigation.form1().ChangeFrequency(float(*frequency));
-    m_hooks.takeCall(spotRows->item(row, 0)->text());
+    m_hooks.takeCall(spotRows->cellText(row, 0));
 }
 
 void SpotAreaPanel::lblDX_Click() { m_host.context().navigation.showSpotting(); }

@@ -15,9 +15,9 @@
 
 class BandMap;
 class Form;
-class QStandardItemModel;
 class QTreeView;
 class SpectrumMap;
+class SpotListModel;
 
 class SpotAreaPanel : public QObject {
     Q_OBJECT
@@ -57,7 +57,7 @@ public:
     SpectrumMap* spectrumMap() const { return m_spectrum; }
 
     QTreeView* txtDX; // the spot list
-    QStandardItemModel* spotRows;
+    SpotListModel* spotRows;
     BandMap* bandMap; // lblDX, LineDX, lblFreqSpot, lblDXSpot
 
 private:
@@ -70,7 +70,6 @@ private:
     // The spot displays redrawn once the spots in hand are all filed.
     void redrawSpotDisplaysSoon();
     void redrawSpotDisplays();
-    void addSpotListRows(const QList<SpotListRow>& newestFirst);
 
     Form& m_host;
     const Hooks m_hooks;

@@ -94,14 +94,18 @@ QString bcdClass()
     return c + u']';
 }
 
-// The information reply has the radio's own form: it is read only once a dozen replies of
-// one kind came (their fields after the frequency of the same kinds place by place, a digit,
-// a blank, a sign, with the same digits at the mode and the VFO, offsets 29 and 30), the
-// newer radios' 38 characters as any other, which from the first of them number at least
-// three times the other information replies of their length and a dozen more, at one of
-// them. The replies of a kind are counted wherever they stand, and from each of them as the
+// The information reply has the radio's own form: it is read only once replies of one kind
+// came (their fields after the frequency of the same kinds place by place, a digit, a
+// blank, a sign, with the same digits at the mode and the VFO, offsets 29 and 30), the newer
+// radios' 38 characters as any other, that confirm it by either branch of the codec's rule:
+//   1. from the first of them they number at least twice the other information replies of
+//      their length and a dozen more (the codec asks a dozen of the last sixteen as well);
+//   2. two dozen of them came in a row, no other information reply among them.
+// The replies of a kind are counted wherever they stand, and from each of them as the
 // first; the others only where the poll surely read them as replies of their own: right
-// after a ";" of the same piece of the bytes, `pieces` their starts, and ending in it.
+// after a ";" of the same piece of the bytes, `pieces` their starts, and ending in it. (So
+// the check is looser than the codec, never stricter: a run of 2 counted from its first
+// meets 1 at its twelfth; it stays as the rule's second branch to be read.)
 bool holdsWholeInformationReply(const QString& text, const std::vector<qsizetype>& pieces)
 {
     static const QRegularExpression reply(QStringLiteral("IF[ 0-9]{11}[ 0-9+-]*;"));
@@ -124,15 +128,20 @@ bool holdsWholeInformationReply(const QString& text, const std::vector<qsizetype
         const bool sure = start > 0 && text[start - 1] == u';' && start - 1 >= *piece && end <= pieceEnd;
         replies.push_back({kind, sure});
     }
+    constexpr int Dozen = 12;
+    constexpr int Outnumbering = 2;
+    constexpr int InARow = 2 * Dozen;
     // At any reply of the kind: the others after it count no more once the form is confirmed.
     for (size_t first = 0; first < replies.size(); ++first) {
         const QString& kind = replies[first].kind;
         int alike = 0;
         int others = 0;
+        int inARow = 0;
         for (size_t i = first; i < replies.size(); ++i) {
             if (replies[i].kind != kind) {
                 others += replies[i].sure && replies[i].kind.size() == kind.size() ? 1 : 0;
-            } else if (++alike >= 3 * others + 12) {
+                inARow = 0;
+            } else if (++alike >= Outnumbering * others + Dozen || ++inARow >= InARow) {
                 return true;
             }
         }
