@@ -885,4 +885,162 @@ BENCHMARK(BM_RadioFollowedAfterAHealedLine)
     ->Iterations(6)
     ->Unit(benchmark::kMillisecond);
 
+// What the log window was handed that the newer radio never had, over a run: a frequency
+// other than the two it is turned between, a mode other than its CW.
+struct WrongHanded {
+    void watch(RigSession& session, QObject& context)
+    {
+        QObject::connect(&session, &RigSession::frequencyRead, &context, [this](float mhz) {
+            if (mhz != 14.074f && mhz != 7.03f)
+                ++count;
+        });
+        QObject::connect(&session, &RigSession::modeRead, &context, [this](const QString& mode) {
+            if (mode != QLatin1String("CW"))
+                ++count;
+        });
+    }
+    int count = 0;
+};
+
+// The newer radio on a line that flips one bit of every answer, at a random byte of its
+// fields (its letters and ";" aside), from the second answer after the program's start for
+// 20 s, then none: RF on the line as the program starts, then quiet. The radio is turned to
+// the other band before each start, so the log's band is the old one until the radio is
+// followed. Timed from the radio taking the request of its first whole answer after the
+// 20 s to the main window's band display painted with the radio's band, at each rate. Each
+// iteration starts the program anew (a "Test" would keep what the replies confirmed).
+// Reported: the mean, the worst, the polls from the first whole answer, the values handed
+// to the log window that the radio never had (wrong_handed, over the runs), and the goal
+// (goal_ms): 8 s at "100 ms", "500 ms" and "2 Sec", 15 s at "10 Sec": the radio's own
+// whole replies confirm their form within two dozen whatever came before, and hurry the
+// poll as they agree.
+void BM_RadioFollowedAfterFlippedAnswers(benchmark::State& state)
+{
+    NewerRadioPolled polled(state);
+    FakeRadio& radio = polled.radio;
+    if (!polled.app)
+        return;
+    constexpr qint64 flippedMs = 20000;
+    const int intervalMs = pollIntervalMs(QLatin1String(polled.rate)).value_or(5000);
+    const double goalMs = polled.rate == std::string("R") ? 15000 : 8000;
+    using Clock = std::chrono::steady_clock;
+    std::optional<Clock::time_point> firstAsked, firstWhole;
+    qsizetype askedAtFirst = 0;
+    std::unique_ptr<PaintWatch> band;
+    WrongHanded wrong;
+    radio.taking = [&](const QByteArray&) {
+        if (!firstAsked)
+            firstAsked = Clock::now();
+    };
+    const auto lineFlips = [&] {
+        firstAsked.reset();
+        firstWhole.reset();
+        radio.damage(FakeRadio::inPlace(
+            FakeRadio::Harm::FlipBit,
+            [&](qsizetype answer) {
+                // Asked as each request is taken.
+                if (answer == 0 || !firstAsked)
+                    return false;
+                if (Clock::now() - *firstAsked < std::chrono::milliseconds(flippedMs))
+                    return true;
+                if (!firstWhole) {
+                    firstWhole = Clock::now();
+                    askedAtFirst = qsizetype(radio.commands.size());
+                }
+                return false;
+            },
+            quint32(polled.turns)));
+    };
+    const auto watched = [&](App& app) {
+        band = std::make_unique<PaintWatch>(*app.mainWindow()->Label24);
+        band->want = QLatin1String(polled.turns % 2 == 1 ? "40" : "20");
+        wrong.watch(app.rigSession(), polled.context);
+    };
+    const int healedWithinMs = int(flippedMs) + 2 * intervalMs + 10000;
+    for (auto _ : state) {
+        polled.turn();
+        if (!polled.restart(state, lineFlips, watched))
+            break;
+        if (!waitOrSkip(state, [&] { return firstWhole.has_value(); }, healedWithinMs,
+                        "the radio was not asked for its first whole answer in time"))
+            break;
+        if (!waitOrSkip(state, [&] { return band->paintedAt.has_value(); }, 60000,
+                        "the main window was not on the radio's band within 60 s of its first whole answer"))
+            break;
+        const double ms = std::max(0.0, milliseconds(*band->paintedAt - *firstWhole));
+        if (!polled.timed(state, ms, qsizetype(radio.commands.size()) - askedAtFirst))
+            break;
+    }
+    radio.taking = {};
+    band.reset();
+    state.counters["wrong_handed"] = wrong.count;
+    state.counters["goal_ms"] = goalMs;
+    polled.report(state, "a bit flipped in every answer for 20 s");
+}
+BENCHMARK(BM_RadioFollowedAfterFlippedAnswers)
+    ->DenseRange(0, 3)
+    ->UseManualTime()
+    ->Iterations(4)
+    ->Unit(benchmark::kMillisecond);
+
+// The newer radio followed at each rate, then moved: turned to the other band (40 m and
+// 20 m in turn, CW on both) at a point of the poll's cycle that moves on by an eighth of a
+// poll at each iteration. Timed from the move to the main window's band display painted
+// with the radio's band, on one program whose form stays confirmed. Reported: the mean,
+// the worst, the polls from the move, the time from the radio taking the first request
+// after the move (the first answer that carries the new band) to the display painted
+// (after_answer_ms, the mean), and the goal (goal_ms): within the poll interval and two
+// answer times on the line.
+void BM_RadioMoveToLogWindow(benchmark::State& state)
+{
+    NewerRadioPolled polled(state);
+    FakeRadio& radio = polled.radio;
+    std::unique_ptr<App>& app = polled.app;
+    if (!app)
+        return;
+    using Clock = std::chrono::steady_clock;
+    const int pollMs = 2 * pollIntervalMs(QLatin1String(polled.rate)).value_or(5000);
+    // A request of 3 characters and an answer of 38, with the radio's time to answer.
+    const double answerMs = double(3 + 38) * double(radio.characterUs()) / 1000 + radio.answerDelayMs;
+    const double goalMs = pollMs + 2 * answerMs;
+    PaintWatch band(*app->mainWindow()->Label24);
+    std::optional<Clock::time_point> movedAt, firstAsked;
+    qsizetype askedAtMove = 0;
+    radio.taking = [&](const QByteArray&) {
+        if (movedAt && !firstAsked)
+            firstAsked = Clock::now();
+    };
+    WrongHanded wrong;
+    wrong.watch(app->rigSession(), polled.context);
+    const auto followed = [&] { return polled.handed.has_value() && !app->rigSession().silent(); };
+    bool ready = waitOrSkip(state, followed, 20000, "the log did not follow the radio within 20 s of the start");
+    double afterAnswerMs = 0;
+    for (auto _ : state) {
+        if (!ready || !polled.preferencesWritten(state))
+            break;
+        letEventsRunFor(200 + pollMs * ((polled.turns) % 8) / 8);
+        band.want = QLatin1String(polled.turns % 2 == 0 ? "40" : "20");
+        band.paintedAt.reset();
+        firstAsked.reset();
+        askedAtMove = qsizetype(radio.commands.size());
+        movedAt = Clock::now();
+        polled.turn();
+        if (!waitOrSkip(state, [&] { return band.paintedAt.has_value(); }, 2 * pollMs + 10000,
+                        "the main window was not on the radio's band within two polls of its move"))
+            break;
+        if (firstAsked)
+            afterAnswerMs += milliseconds(*band.paintedAt - *firstAsked);
+        if (!polled.timed(state, milliseconds(*band.paintedAt - *movedAt),
+                          qsizetype(radio.commands.size()) - askedAtMove))
+            break;
+        movedAt.reset();
+    }
+    radio.taking = {};
+    state.counters["after_answer_ms"] = afterAnswerMs / std::max(polled.timedCount, 1);
+    state.counters["wrong_handed"] = wrong.count;
+    state.counters["goal_ms"] = goalMs;
+    polled.report(state);
+}
+BENCHMARK(BM_RadioMoveToLogWindow)->DenseRange(0, 3)->UseManualTime()->Iterations(8)->Unit(benchmark::kMillisecond);
+
 } // namespace

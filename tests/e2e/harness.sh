@@ -177,6 +177,27 @@ e2e_time_radio_log()
     E2E_PIDS+=($!)
 }
 
+# The time in ms of the first line of the fake radio's log (written with --stamp) whose
+# text after the time matches the extended regex $1, and of the line before it with $2
+# "before"; nothing when none does.
+e2e_radio_stamp()
+{
+    awk -v pattern="$1" -v before="${2:-}" '{ text = $0; sub(/^[0-9]+ /, "", text) }
+        text ~ pattern { print before == "before" ? last : $1; exit } { last = $1 }' "$E2E_RADIO_LOG"
+}
+
+# The fake radio's damage (--in-place or --if-damage) turned on or off ($1) by SIGUSR2, and
+# waited for in its log; E2E_DAMAGE_SWITCHED_AT is the time its log (written with --stamp)
+# gives the switch.
+e2e_switch_radio_damage()
+{
+    local line="^[0-9]+ damage $1\$" was
+    was=$(grep -cE "$line" "$E2E_RADIO_LOG")
+    kill -USR2 "$E2E_RADIO_PID"
+    e2e_wait_until 5 "the radio's damage was not turned $1" bash -c "(( \$(grep -cE '$line' '$E2E_RADIO_LOG') > $was ))"
+    E2E_DAMAGE_SWITCHED_AT=$(grep -E "$line" "$E2E_RADIO_LOG" | tail -n 1 | cut -d ' ' -f 1)
+}
+
 # Whether the fake radio has taken at least $1 requests.
 _e2e_radio_took() { (($(grep -c '^took' "$E2E_RADIO_LOG" 2>/dev/null || true) >= $1)); }
 
@@ -492,6 +513,29 @@ e2e_log_contact_stored()
     e2e_expect_logged "$1"
 }
 
+# Waits for the station on mode $1 and band $2 as its preferences hold them (e2e_station_on),
+# and fails when a look begun more than $4 ms after $3 (a time in ms, of e2e_now_ms or of
+# the radio's stamped log; $5 says what it was) found it elsewhere: a machine too busy to
+# look in time sees nothing to fail on. The preferences are written half a second after a
+# change: the limit counts it.
+e2e_expect_station_on_within()
+{
+    local mode=$1 band=$2 from_ms=$3 limit_ms=$4 what=$5 looked_ms lacking_ms=
+    until
+        looked_ms=$(e2e_now_ms)
+        e2e_station_on "$mode" "$band"
+    do
+        e2e_program_running || e2e_fail "the program ended while the station was awaited on $band m $mode"
+        ((looked_ms - from_ms <= limit_ms)) \
+            || e2e_fail "the station was not on the radio's $band m $mode $((looked_ms - from_ms)) ms after $what" \
+                "(it holds $(sed -n '9p;10p' "$E2E_WORK/QSOpref.txt" | tr -d '\r' | tr '\n' ' '))"
+        lacking_ms=$((looked_ms - from_ms))
+        sleep 0.1
+    done
+    e2e_log "on $band m $mode at the look begun $((looked_ms - from_ms)) ms after $what" \
+        "(the last look that found it elsewhere at ${lacking_ms:-none} ms)"
+}
+
 # Whether the station is on that mode and band as its preferences hold them (items 9 and
 # 10 of QSOpref.txt), written a moment after each change.
 e2e_station_on()
@@ -613,6 +657,45 @@ e2e_grab_band_and_mode()
     import -window "$win" \
         -crop "$((width * 16 / 100))x$((height * 8 / 100))+$((width * 655 / 1000))+$((height * 125 / 1000))" \
         +repage "$4" 2>/dev/null
+}
+
+# Pictures of the main window one after another (a few tenths of a second apart, more on a
+# busy machine) into the folder $1, each with the time its taking began, in ms, in
+# $1/taken ("N MS" a line, the picture $1/N.png), until the file $1/enough exists.
+e2e_take_pictures()
+{
+    local pictures=$1 n=0 win began
+    mkdir -p "$pictures"
+    : >"$pictures/taken"
+    win=$(xdotool search --onlyvisible --name "^$E2E_MAIN_TITLE" | head -1)
+    until [ -e "$pictures/enough" ]; do
+        n=$((n + 1))
+        began=$(e2e_now_ms)
+        import -window "$win" "$pictures/$n.png" 2>/dev/null && echo "$n $began" >>"$pictures/taken"
+    done
+}
+
+# The text of the strip of a picture of the main window beside "Possible Duplicates", where
+# "No Response from the radio on COM1" shows: the left two thirds of the window, from 24 %
+# of its height down to 31 % (the layout scales with the window).
+e2e_read_silence_strip()
+{
+    local size width height
+    size=$(identify -format "%w %h" "$1") || return 1
+    read -r width height <<<"$size"
+    convert "$1" -crop "$((width * 66 / 100))x$((height * 7 / 100))+0+$((height * 24 / 100))" +repage \
+        -colorspace Gray -threshold 45% png:- | OMP_THREAD_LIMIT=1 tesseract - - 2>/dev/null | tr '\n' ' '
+}
+
+# The text of the band and mode displays on a picture of the main window, cut as
+# e2e_grab_band_and_mode cuts them from the window.
+e2e_read_band_and_mode_on()
+{
+    local size width height
+    size=$(identify -format "%w %h" "$1") || return 1
+    read -r width height <<<"$size"
+    convert "$1" -crop "$((width * 16 / 100))x$((height * 8 / 100))+$((width * 655 / 1000))+$((height * 125 / 1000))" \
+        +repage "$1.band.png" && e2e_read_band_and_mode "$1.band.png"
 }
 
 # The text of a picture e2e_grab_band_and_mode cut.

@@ -345,6 +345,17 @@ FakeRadio::Damage FakeRadio::informationAlike(Harm harm, std::function<bool(qsiz
     return alike;
 }
 
+FakeRadio::Damage FakeRadio::inPlace(Harm harm, std::function<bool(qsizetype answer)> hits, quint32 seed)
+{
+    Damage kept;
+    kept.harms = {harm};
+    kept.replacements = "0123456789";
+    kept.mayLand = [](Harm, const QByteArray& answer, qsizetype at) { return at >= 2 && at < answer.size() - 1; };
+    kept.hits = std::move(hits);
+    kept.seed = seed;
+    return kept;
+}
+
 qsizetype FakeRadio::random(qsizetype n) { return n > 0 ? qsizetype(m_random() % quint64(n)) : 0; }
 
 QByteArray FakeRadio::spoil(const QByteArray& answer)
@@ -399,6 +410,26 @@ QByteArray FakeRadio::spoil(const QByteArray& answer)
     case Harm::Noise:
         for (qsizetype n = 1 + random(3); n > 0 && !m_damage.noise.isEmpty(); --n)
             sent += m_damage.noise[random(m_damage.noise.size())];
+        break;
+    case Harm::FlipBit:
+        if (at >= 0)
+            sent[at] = char(quint8(sent[at]) ^ (1U << random(8)));
+        break;
+    case Harm::DropAndAdd:
+        // The digit goes in before another of the places, counted in the answer as it came;
+        // drawn again while the answer comes out as it was (the digit lost put back beside).
+        for (int draw = 0; draw < 16 && places.size() > 1 && !m_damage.replacements.isEmpty() && sent == answer;
+             ++draw) {
+            // Any place but the one lost: the places from it on are drawn one further.
+            auto i = size_t(random(qsizetype(places.size()) - 1));
+            if (places[i] >= at)
+                ++i;
+            const qsizetype before = places[i];
+            sent = answer;
+            sent.remove(at, 1);
+            sent.insert(before > at ? before - 1 : before,
+                        m_damage.replacements[random(m_damage.replacements.size())]);
+        }
         break;
     }
     if (sent != answer)

@@ -138,6 +138,9 @@ public:
         BreakOff, // the start of it comes again after it, broken off ("MD" after "MD3;")
         Noise,    // one to three bytes of `noise` follow it
         Insert,   // one of `replacements` comes in before a byte of it
+        // Damage that keeps the length, as noise does on a line:
+        FlipBit,    // one bit of a byte of it is flipped
+        DropAndAdd, // a byte of it is lost and one of `replacements` comes in at another place
     };
     struct Damage {
         std::vector<Harm> harms; // what a damaged answer meets, one of these chosen at random
@@ -163,6 +166,11 @@ public:
     // run of digits before the mode (offsets 19 to 28, never its ";"), which leaves an
     // answer of another length whose fields are all of the same kinds.
     static Damage informationAlike(Harm harm, std::function<bool(qsizetype answer)> hits);
+    // A line that damages the Kenwood-protocol answers `hits` chooses in place, the length
+    // kept: a bit flipped (FlipBit) or a byte lost and a digit added at another place
+    // (DropAndAdd), at random places of the answer's fields (its letters and its ";"
+    // aside), each answer its own way.
+    static Damage inPlace(Harm harm, std::function<bool(qsizetype answer)> hits, quint32 seed = 1);
     // Each answer damaged: the command it answered (its index in `commands`), the harm, and
     // the bytes that went out in its place.
     struct Damaged {

@@ -5,8 +5,9 @@
 //
 //   brevant-fake-radio --link PATH [--family kenwood|icom] [--baud 4800] [--stop-bits 2]
 //                      [--echo] [--late MS] [--rf SEED] [--if-length N]
-//                      [--if-damage drop|insert] [--if-damage-first N] [--cw-reverse] [--off]
-//                      [--log FILE] [--stamp] [--log-sent]
+//                      [--if-damage drop|insert] [--if-damage-first N]
+//                      [--in-place flip|shift] [--in-place-first-ms MS] [--in-place-every K]
+//                      [--in-place-seed N] [--cw-reverse] [--off] [--log FILE] [--stamp] [--log-sent]
 //
 // --family icom makes it an Icom at CI-V address 64 in place of the Kenwood: it answers
 // the frames "FE FE 64 E0 03 FD" (the frequency, five bytes) and "FE FE 64 E0 04 FD" (the
@@ -34,6 +35,16 @@
 // the start, and lets the ones after go whole unless SIGUSR2 turns the damage on: a radio
 // whose first answers after the program starts polling come damaged alike. Only answers
 // count: "IF;" taken while switched off (--off) is not answered and leaves the N for later.
+// --in-place damages answers as noise on a line does, keeping their length, at a random
+// place of their fields (their letters and ";" aside): "flip" flips one bit of a byte,
+// "shift" loses a byte and adds a digit at another place (an "MD" answer, one field byte,
+// goes whole). It starts off; each SIGUSR2 turns it on for every answer or off again
+// ("damage on", "damage off" in the log). --in-place-first-ms damages every answer to a
+// request taken within MS milliseconds of the first request the radio answers, and notes
+// "damage off" as it takes the first request after them, whose answer goes whole.
+// --in-place-every damages one answer in K, drawn at random, the same for the same
+// --in-place-seed (1 unless given). Either of them damages by a bit flipped unless
+// --in-place says otherwise. They take the place of --rf and --if-damage.
 // SIGUSR1 moves the radio, as an operator turning its dial, to the next of a round of
 // holds: 14.074 MHz CW (the start), 7.030 MHz LSB, 21.025 MHz USB, 3.550 MHz CW, and back.
 // --off starts it switched off: it takes the commands ("unheard FA" in the log) but neither
@@ -51,6 +62,7 @@
 
 #include <QCoreApplication>
 #include <QDateTime>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QSocketNotifier>
 #include <QStringList>
@@ -60,6 +72,7 @@
 #include <cstdlib>
 #include <cstdio>
 #include <optional>
+#include <random>
 #include <unistd.h>
 
 namespace {
@@ -84,6 +97,7 @@ void onSignal(int signal)
 {
     std::fputs("usage: brevant-fake-radio --link PATH [--family kenwood|icom] [--baud N] [--stop-bits N] [--echo]"
                " [--late MS] [--rf SEED] [--if-length N] [--if-damage drop|insert] [--if-damage-first N]"
+               " [--in-place flip|shift] [--in-place-first-ms MS] [--in-place-every K] [--in-place-seed N]"
                " [--cw-reverse] [--off] [--log FILE] [--stamp] [--log-sent]\n",
                stderr);
     std::exit(2);
@@ -115,6 +129,10 @@ int main(int argc, char** argv)
     int informationLength = 0;
     std::optional<FakeRadio::Harm> informationDamage;
     int informationDamagedFirst = 0;
+    std::optional<FakeRadio::Harm> inPlaceDamage;
+    int inPlaceFirstMs = 0;
+    int inPlaceEvery = 0;
+    quint32 inPlaceSeed = 1;
     bool cwReverse = false;
     bool off = false;
     bool icom = false;
@@ -175,14 +193,28 @@ int main(int argc, char** argv)
         } else if (option == QLatin1String("--if-damage-first")) {
             informationDamagedFirst = value.toInt(&ok);
             ok = ok && informationDamagedFirst > 0;
+        } else if (option == QLatin1String("--in-place")) {
+            ok = value == QLatin1String("flip") || value == QLatin1String("shift");
+            inPlaceDamage = value == QLatin1String("flip") ? FakeRadio::Harm::FlipBit : FakeRadio::Harm::DropAndAdd;
+        } else if (option == QLatin1String("--in-place-first-ms")) {
+            inPlaceFirstMs = value.toInt(&ok);
+            ok = ok && inPlaceFirstMs > 0;
+        } else if (option == QLatin1String("--in-place-every")) {
+            inPlaceEvery = value.toInt(&ok);
+            ok = ok && inPlaceEvery > 0;
+        } else if (option == QLatin1String("--in-place-seed")) {
+            inPlaceSeed = value.toUInt(&ok);
         }
         else
             usage();
         if (!ok)
             usage();
     }
+    if ((inPlaceFirstMs > 0 || inPlaceEvery > 0) && !inPlaceDamage)
+        inPlaceDamage = FakeRadio::Harm::FlipBit;
     if (link.isEmpty() || (rfSeed && informationDamage) || (informationDamagedFirst > 0 && !informationDamage)
-        || (icom && (rfSeed || informationLength > 0 || informationDamage)))
+        || (inPlaceDamage && (rfSeed || informationDamage))
+        || (icom && (rfSeed || informationLength > 0 || informationDamage || inPlaceDamage)))
         usage();
 
     FakeRadio radio(icom ? FakeRadio::Family::Icom : FakeRadio::Family::Kenwood);
@@ -227,7 +259,11 @@ int main(int argc, char** argv)
     // The information answers given so far, the one to the command in hand counted: the
     // radio is told each command before it answers it.
     int informationAnswers = 0;
+    // From the first request the radio answers.
+    QElapsedTimer sinceFirstRequest;
     radio.taking = [&](const QByteArray& command) {
+        if (!radio.silent && !sinceFirstRequest.isValid())
+            sinceFirstRequest.start();
         const QString taken = radio.silent ? QStringLiteral("unheard ") : QStringLiteral("took ");
         // An Icom's frame by its command byte (FE FE 64 E0 03 FD: "03").
         const QByteArray named = icom ? (command.size() >= 6 ? command.mid(4, 1).toHex().toUpper() : command.toHex())
@@ -245,12 +281,30 @@ int main(int argc, char** argv)
         if (sentNoted)
             note(QStringLiteral("sent ") + QString::fromLatin1(bytes.toPercentEncoding()));
     };
-    bool informationDamaged = false;
+    // Damage turned on by SIGUSR2.
+    bool damageOn = false;
     if (informationDamage) {
         // The pattern is asked about every answer, but lands only on information answers.
         radio.damage(FakeRadio::informationAlike(*informationDamage, [&](qsizetype) {
-            return informationDamaged || informationAnswers <= informationDamagedFirst;
+            return damageOn || informationAnswers <= informationDamagedFirst;
         }));
+        noteDamaged();
+    }
+    if (inPlaceDamage) {
+        bool firstDamaged = inPlaceFirstMs > 0;
+        std::mt19937 oneIn(inPlaceSeed);
+        radio.damage(FakeRadio::inPlace(
+            *inPlaceDamage,
+            [&, firstDamaged, oneIn](qsizetype) mutable {
+                // Asked as each request is taken, the first one's time started.
+                if (firstDamaged && sinceFirstRequest.elapsed() >= inPlaceFirstMs) {
+                    firstDamaged = false;
+                    note(QStringLiteral("damage off"));
+                }
+                const bool drawn = inPlaceEvery > 0 && oneIn() % quint32(inPlaceEvery) == 0;
+                return damageOn || firstDamaged || drawn;
+            },
+            inPlaceSeed));
         noteDamaged();
     }
     if (rfSeed) {
@@ -307,8 +361,8 @@ int main(int argc, char** argv)
                 continue;
             }
             if (bytes[i] == DamageByte) {
-                informationDamaged = !informationDamaged;
-                note(informationDamaged ? QStringLiteral("damage on") : QStringLiteral("damage off"));
+                damageOn = !damageOn;
+                note(damageOn ? QStringLiteral("damage on") : QStringLiteral("damage off"));
                 continue;
             }
             held = (held + 1) % std::size(Holds);

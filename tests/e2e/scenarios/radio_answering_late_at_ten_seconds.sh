@@ -21,32 +21,7 @@ requests_from_first() { awk '$2 == "took" { if (!n++) t = $1; printf "%s%d %s", 
 # Followed: the station goes from 40 m phone to the radio's 20 m CW at the first answers.
 e2e_wait_until 15 "the station is not moved to the radio's 20 m CW" e2e_station_on CW 20
 
-# Pictures of the main window one after another (a few tenths of a second apart, more on a
-# busy machine), each with the time its taking began, until the scenario has enough.
 pictures=$E2E_TMP/pictures
-mkdir -p "$pictures"
-: >"$pictures/taken"
-take_pictures()
-{
-    local n=0 win began
-    win=$(xdotool search --onlyvisible --name "^$E2E_MAIN_TITLE" | head -1)
-    until [ -e "$pictures/enough" ]; do
-        n=$((n + 1))
-        began=$(e2e_now_ms)
-        import -window "$win" "$pictures/$n.png" 2>/dev/null && echo "$n $began" >>"$pictures/taken"
-    done
-}
-# The text of a picture's strip beside "Possible Duplicates", where the words show: the
-# left two thirds of the window, from 24 % of its height down to 31 % (the layout scales
-# with the window).
-read_picture()
-{
-    local size
-    size=$(identify -format "%w %h" "$1") || return 1
-    read -r width height <<<"$size"
-    convert "$1" -crop "$((width * 66 / 100))x$((height * 7 / 100))+0+$((height * 24 / 100))" +repage \
-        -colorspace Gray -threshold 45% png:- | OMP_THREAD_LIMIT=1 tesseract - - 2>/dev/null | tr '\n' ' '
-}
 # The requests for the frequency whose second and a half had a picture in its last
 # half-second, while the answer was on its way or coming.
 watched_requests()
@@ -57,7 +32,7 @@ watched_requests()
 }
 
 watched_from=$SECONDS
-take_pictures &
+e2e_take_pictures "$pictures" &
 taker=$!
 E2E_PIDS+=("$taker")
 # A minute, and up to half a minute more on a machine too busy to take a picture while the
@@ -73,7 +48,7 @@ strips=0 # pictures whose strip shows "Possible Duplicates": the strip read is t
 while read -r n began; do
     near=$(awk -v t="$began" '$2 == "took" && $3 == "FA" && t >= $1 - 200 && t <= $1 + 1500 { print "yes"; exit }' "$radio_times")
     [ -n "$near" ] || ((n % 20 == 0)) || continue
-    text=$(read_picture "$pictures/$n.png")
+    text=$(e2e_read_silence_strip "$pictures/$n.png")
     read=$((read + 1))
     [[ "$text" == *Duplicates* ]] && strips=$((strips + 1))
     [[ "$text" == *"No Response"* ]] \
