@@ -55,9 +55,9 @@ constexpr qsizetype VfoAt = 30;
 // by the operator begins a new kind of reply, confirmed within two dozen of the change.
 // A line that damages every answer at random places, one harm or the four of
 // FakeRadio::garbled, got no form confirmed in 5,000 starts of 20,000 answers each for a
-// radio of 38 or 37 characters, VFO A or B, but for a digit added (once, the added digit
-// sliding the fields after it alike), and at most a few in a thousand for the shorter ones
-// (tools/if_scan; the README gives the odds by harm and by the radio's length).
+// radio of 38 or 37 characters, VFO A or B, and at most 9 (a digit added, at 29 characters)
+// for the shorter ones (tools/if_scan; the README gives the odds by harm and by the radio's
+// length).
 // What remains: damage alike that outnumbers the radio's own answers over its first dozen
 // or so (a line that damages every answer alike but the first few) is taken as the radio's
 // form until the radio is learnt anew.
