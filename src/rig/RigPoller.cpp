@@ -24,6 +24,9 @@ constexpr qint64 LongestAnswerBytes = 80;
 constexpr qint64 RadioDelayMs = 250;
 // How much later than the requests went apart the answers to them may begin.
 constexpr qint64 AnswerLaterMs = 100;
+// A changed reading is asked again at once this many times in a row at the most: a line that
+// damages every answer is asked at the poll's rate after that.
+constexpr int MostConfirmAsks = 4;
 const QString FrequencyError = QStringLiteral("Error Changing Frequency");
 const QString ModeError = QStringLiteral("Error Changing Mode");
 
@@ -104,6 +107,7 @@ void RigPoller::setRigName(const QString& rigName, const RigDriverOptions& optio
     m_driver = rigDriverFor(rigName, options);
     m_asking.mayAskAgain = false; // the new type asks its own
     m_watch.forget(); // it may ask for other readings
+    forgetAgreement();
     forgetUnfinishedReply();
     m_heardBack.clear();
     m_echo.clear();
@@ -137,6 +141,7 @@ void RigPoller::beginPolling()
     m_asking.mayAskAgain = !m_awaiting;
     m_ended = false;
     m_watch.forget(); // what an earlier test read goes; a silence told stays until values come
+    forgetAgreement(); // nothing read before the test is held: its first answer is confirmed
     m_portFailure.clear();
 }
 
@@ -144,10 +149,14 @@ void RigPoller::tmrGetData_Timer()
 {
     if (m_driver->usesPort())
         readArrived();
-    if (RigPollPhase == 0)
+    if (RigPollPhase == 0) {
         sendPhase();
-    else
+    } else {
         readPhase();
+        // A changed reading read at this tick: asked again now, not a tick later.
+        if (m_confirmDue && RigPollPhase == 0)
+            askAgainIfHurried();
+    }
     m_lineBusy = false;
     pace();
     armSpanCheck();
@@ -199,7 +208,7 @@ void RigPoller::pace() { m_pace.follow(m_driver->usesPort() && m_driver->formUnc
 // after the answer before, they would take a few tenths of a second more than the line needs.
 void RigPoller::askAgainIfHurried()
 {
-    if (!m_pace.hurrying() || m_awaiting || !m_answered || m_tuning > 0)
+    if ((!m_pace.hurrying() && !m_confirmDue) || m_awaiting || !m_answered || m_tuning > 0)
         return;
     askNow(); // answered: nothing left for a read tick
 }
@@ -215,6 +224,7 @@ void RigPoller::askNow()
 void RigPoller::learnRadioAnew()
 {
     report.learnRadioAnew();
+    forgetAgreement();
     m_pace.learnAnew();
     m_lateMs = 0;
 }
@@ -248,6 +258,13 @@ void RigPoller::sendPhase()
             m_staleTail = m_tail.size();
             m_firstReplyToCome = true;
         }
+        // A changed reading waiting for a second answer: the request that read it goes again.
+        if (m_confirmDue) {
+            RigRequestToggle = m_confirmToggle;
+            ++m_confirmAsks;
+            m_confirmDue = false;
+        }
+        const quint8 askedToggle = RigRequestToggle;
         quint8 toggle = RigRequestToggle;
         const auto request = m_driver->pollRequest(m_requests, toggle);
         if (!request)
@@ -268,7 +285,8 @@ void RigPoller::sendPhase()
                         .answerFromMs = -1,
                         .answers = 0,
                         .mayAskAgain = true,
-                        .asks = readingsCounted(RigRequestToggle)};
+                        .asks = readingsCounted(RigRequestToggle),
+                        .toggle = askedToggle};
             m_answerDueMs = now + answerTimeMs(request->size());
             m_watch.pollSent(readingsCounted(RigRequestToggle));
         }
@@ -462,9 +480,13 @@ void RigPoller::takeReply(const QByteArray& reply, bool fromRadio)
     report.alikeInARow = 0;
     report.newLengthHeard = false;
     report.answerDamaged = false;
+    const float heldFrequency = report.frequency;
+    const QString heldMode = report.mode;
     const bool answered = m_driver->decode(reply, m_requests, RigRequestToggle, report);
-    const RigReadings read = report.read;
     const bool port = m_driver->usesPort();
+    // The exchange files of a radio reached without the port are no line's to damage.
+    const RigReadings read =
+        port && fromRadio ? agreedReadings(report.read, heldFrequency, heldMode) : report.read;
     if (port) {
         const qsizetype due = qsizetype(m_due.answers.size());
         m_driver->takeAnswers(reply, answered, m_requests, report, m_due);
@@ -532,6 +554,33 @@ bool RigPoller::radioBytesIn(const QByteArray& bytes)
         m_echo.remove(0, 1);
     }
     return false;
+}
+
+RigReadings RigPoller::agreedReadings(const RigReadings& read, float heldFrequency, const QString& heldMode)
+{
+    if (!read.any())
+        return read;
+    const RigReadings taken = m_agreement.take(read, report.frequency, report.mode);
+    if (read.frequency && !taken.frequency)
+        report.frequency = heldFrequency;
+    if (read.mode && !taken.mode)
+        report.mode = heldMode;
+    report.read = taken;
+    if (!m_agreement.waiting()) {
+        m_confirmDue = false;
+        m_confirmAsks = 0;
+    } else if (m_confirmAsks < MostConfirmAsks) {
+        m_confirmDue = true;
+        m_confirmToggle = m_asking.toggle;
+    }
+    return taken;
+}
+
+void RigPoller::forgetAgreement()
+{
+    m_agreement.forget();
+    m_confirmDue = false;
+    m_confirmAsks = 0;
 }
 
 void RigPoller::forgetUnfinishedReply()

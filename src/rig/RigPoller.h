@@ -30,6 +30,7 @@
 // ChangeFrequency and ChangeMode tune the radio with polling held off, paced by fixed
 // pauses and drain waits.
 
+#include "rig/RigAgreement.h"
 #include "rig/RigBandPlan.h"
 #include "rig/RigPollPace.h"
 #include "rig/RigReadingWatch.h"
@@ -194,6 +195,8 @@ private:
     QByteArray takeWholeReplies(const QByteArray& bytes);
     // Drops what waits of a reply not yet whole, and what is known of when it came.
     void forgetUnfinishedReply();
+    // Nothing is held or waits of the radio's readings, and nothing is asked to confirm one.
+    void forgetAgreement();
     using Watch = RigReadingWatch;
     static unsigned bitsOf(const RigReadings& readings)
     {
@@ -215,8 +218,13 @@ private:
     void learnRadioAnew();
     // The pace follows whether the radio's form is still unconfirmed.
     void pace();
-    // While the poll hurries, the next request goes as soon as the last one is answered.
+    // While the poll hurries, or a changed reading waits for a second answer, the next
+    // request goes as soon as the last one is answered.
     void askAgainIfHurried();
+    // The readings of the reply just decoded that the log may take (RigAgreement); the
+    // others are put back as the log holds them, and the request that read them is asked
+    // again at once.
+    RigReadings agreedReadings(const RigReadings& read, float heldFrequency, const QString& heldMode);
     void portFailed(const QString& reason);
     bool sendToRadio(const QByteArray& bytes, QString* error);
     bool tuneMode(float frequency, QString& mode, const QString& errorTitle);
@@ -247,7 +255,14 @@ private:
         int answers = 0;            // whole answers taken
         bool mayAskAgain = true; // not when asked before a test, or of another radio type
         unsigned asks = 0;       // the readings it asks for, as the watch counts them
+        quint8 toggle = 0;       // the request toggle it was asked at
     } m_asking;
+    // Which readings repeat or agree, and the request asked again to confirm a change: due
+    // at once (with the toggle of the request that read it), and how many in a row so far.
+    RigAgreement m_agreement;
+    bool m_confirmDue = false;
+    quint8 m_confirmToggle = 0;
+    int m_confirmAsks = 0;
     QByteArray m_echo; // what the line may still carry back of the requests written
     qint64 m_lateMs = 0; // how long the radio's last answer took to its first byte
     RepliesDue m_due; // what the last request waits for

@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <deque>
 #include <functional>
+#include <optional>
 #include <vector>
 
 // Information replies of one form that confirm the radio's form, the last of them the first
@@ -64,12 +65,23 @@ protected:
         answeredAgain = 0;
     }
 
-    void poll(const QByteArray& reply)
+    // One poll: the tick that sends the request, the reply, the tick that reads it. A reply
+    // that changed a reading has its request asked again at once (a few times at the most),
+    // and the radio answers each with `again`: by default the same reply, which confirms it.
+    void poll(const QByteArray& reply, const std::optional<QByteArray>& again = {})
     {
         poller.tmrGetData_Timer();
         port.received += reply;
+        qsizetype before = port.written.size();
         poller.tmrGetData_Timer();
+        for (int asked = 0; port.written.size() > before && poller.RigPollPhase == 1 && asked < 8; ++asked) {
+            port.received += again.value_or(reply);
+            before = port.written.size();
+            poller.tmrGetData_Timer();
+        }
     }
+    // One poll whose change is not confirmed: the request asked again gets no answer.
+    void pollUnconfirmed(const QByteArray& reply) { poll(reply, QByteArray()); }
 
     // Runs the poll on its own timer until `untilMs` of the poll's clock: each tick comes at
     // the timer's interval as it then stands (the fastest while the poll hurries), the look

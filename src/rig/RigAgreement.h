@@ -1,0 +1,46 @@
+#pragma once
+
+// Which readings of an answer the log may take: a reading that repeats what the log holds
+// is taken at once; one that changes it (a move of the dial, or an answer the line damaged
+// in place, which keeps its form and so reads: a bit flipped in a digit, a byte lost with a
+// digit added elsewhere) is taken only once a second answer agrees with it. Two answers
+// agree on the mode when they give the same one, on the frequency when the two are in the
+// same band and within AgreeingHz, about what a dial turns between two answers, and their
+// modes, where both gave one with it, are the same. Until then the changed reading waits,
+// the log keeping what it holds, and the poll asks again at once (RigPoller). A damaged
+// answer between two whole ones hands nothing: the whole one after it repeats what the log
+// holds. Of two answers that agree, the later is taken.
+
+#include "rig/RigReport.h"
+
+#include <QString>
+
+class RigAgreement {
+public:
+    static constexpr qint64 AgreeingHz = 1000;
+
+    // An answer read these readings, with these values: the readings the log may take now
+    // (those that repeat what it holds, or agree with the change waiting).
+    RigReadings take(RigReadings read, float frequency, const QString& mode);
+    // Whether a changed reading waits for a second answer.
+    bool waiting() const { return m_waitingFrequency || m_waitingMode; }
+    // Nothing held or waiting: the radio is read anew (a test, another radio type or
+    // requests, a port opened again).
+    void forget() { *this = {}; }
+
+private:
+    bool m_holdsFrequency = false;
+    float m_frequency = 0;
+    bool m_holdsMode = false;
+    QString m_mode;
+    // The change waiting, and the mode its answer gave with it, if any.
+    bool m_waitingFrequency = false;
+    float m_candidateFrequency = 0;
+    QString m_candidateFrequencyMode;
+    bool m_waitingMode = false;
+    QString m_candidateMode;
+};
+
+// Whether two frequencies (MHz) lie in the same amateur band (or both in none) and within
+// RigAgreement::AgreeingHz.
+bool frequenciesAgree(float a, float b);
