@@ -24,6 +24,7 @@ public:
     RigReadings take(RigReadings read, float frequency, const QString& mode);
     // Whether a changed reading waits for a second answer.
     bool waiting() const { return m_waitingFrequency || m_waitingMode; }
+    RigReadings waitingReadings() const { return {m_waitingFrequency, m_waitingMode}; }
     // Nothing held or waiting: the radio is read anew (a test, another radio type or
     // requests, a port opened again).
     void forget() { *this = {}; }

@@ -570,8 +570,18 @@ RigReadings RigPoller::agreedReadings(const RigReadings& read, float heldFrequen
         m_confirmDue = false;
         m_confirmAsks = 0;
     } else if (m_confirmAsks < MostConfirmAsks) {
+        // The request that asks for a reading waiting: the one that read it, or, where the
+        // radio is asked frequency and mode in turn, the other one (a late answer to it).
+        const unsigned waiting = bitsOf(m_agreement.waitingReadings());
         m_confirmDue = true;
         m_confirmToggle = m_asking.toggle;
+        if (!(bitsOf(m_driver->readingsAsked(m_requests, m_confirmToggle)) & waiting)) {
+            for (const quint8 toggle : {0, 1})
+                if (bitsOf(m_driver->readingsAsked(m_requests, toggle)) & waiting) {
+                    m_confirmToggle = toggle;
+                    break;
+                }
+        }
     }
     return taken;
 }

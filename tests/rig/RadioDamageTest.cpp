@@ -421,7 +421,13 @@ TEST_P(DamagedLine, TheLogTakesOnlyWhatTheRadioHeldAndThePollKeepsThePaceOfTheLi
                                    << list(radio.damaged, [](const FakeRadio::Damaged& d) { return d.sent; });
         EXPECT_GT(met, 0) << "the pattern damaged nothing";
         EXPECT_EQ(toldSilent, type.silent) << (type.silent ? "a reading went unread, untold" : "told silent");
-        ASSERT_FALSE(frequencies.empty()) << "nothing read";
+        if (type.silent) {
+            // Every answer after the dozen that confirmed the form damaged: the one whole answer
+            // read is agreed by no second, and nothing reaches the log.
+            EXPECT_TRUE(frequencies.empty());
+        } else {
+            ASSERT_FALSE(frequencies.empty()) << "nothing read";
+        }
         EXPECT_GE(polls - met, least) << "held up: " << met << " polls met damage";
         // A poll that met no damage is never asked while answers are still on their way
         // (one after a broken-off answer or noise may go while those bytes still come).

@@ -14,27 +14,30 @@ namespace {
 TEST_F(RigPolling, SendThenReadAndHandOverTheCurrentReadingsAtEveryReply)
 {
     poll("FA00014074000;MD3;");
-    EXPECT_EQ(port.written, "FA;MD;");
-    ASSERT_EQ(frequencies.size(), 1u);
+    EXPECT_EQ(port.written, "FA;MD;FA;MD;") << "the first readings asked again at once, to be confirmed";
+    ASSERT_EQ(frequencies.size(), 1u) << "handed once the second answer agreed";
     EXPECT_FLOAT_EQ(frequencies[0], 14.074f);
     EXPECT_EQ(modes, std::vector<QString>{"CW"});
     poll("FA00014074000;MD3;");
     EXPECT_EQ(frequencies.size(), 2u) << "each reading goes over, unchanged as it is";
+    EXPECT_EQ(port.written, "FA;MD;FA;MD;FA;MD;") << "a reading that repeats is taken at once";
     poll("garbage;");
     EXPECT_EQ(frequencies.size(), 3u) << "a reply that read nothing hands over the readings still current";
     EXPECT_EQ(modes.size(), 3u);
-    poll("MD2;");
-    EXPECT_EQ(frequencies.size(), 4u);
+    clockMs += poller.answerTimeMs(6); // the garbled answer's time is over
+    poll("FA00014074000;MD2;");
+    EXPECT_EQ(frequencies.size(), 5u) << "the mode changed: its reply and the one asked again both hand the frequency";
     EXPECT_FLOAT_EQ(frequencies.back(), 14.074f);
-    EXPECT_EQ(modes.back(), "PH");
+    EXPECT_EQ(modes, (std::vector<QString>{"CW", "CW", "CW", "CW", "PH"})) << "the mode once a second answer agreed";
     poll("");
-    EXPECT_EQ(frequencies.size(), 4u) << "no reply, nothing handed over";
+    EXPECT_EQ(frequencies.size(), 5u) << "no reply, nothing handed over";
     EXPECT_EQ(poller.RigPollPhase, 0);
     EXPECT_EQ(takenBack, 0);
 }
 
 TEST_F(RigPolling, NoFrequencyIsHandedOverUntilOneDecodes)
 {
+    poll("MD2;");
     poll("MD2;");
     EXPECT_TRUE(frequencies.empty());
     EXPECT_EQ(modes, std::vector<QString>{"PH"});
@@ -43,6 +46,8 @@ TEST_F(RigPolling, NoFrequencyIsHandedOverUntilOneDecodes)
 TEST_F(RigPolling, ASendWhileOutputIsQueuedSendsNothingButStillReads)
 {
     port.queued = 3;
+    poll("FA00007030000;MD3;");
+    EXPECT_TRUE(frequencies.empty()) << "a first reading waits for a second answer";
     poll("FA00007030000;MD3;");
     EXPECT_EQ(port.written, "");
     ASSERT_EQ(frequencies.size(), 1u);
@@ -74,7 +79,7 @@ TEST_F(RigPolling, TogglingTypesAskInTurn)
     poller.setRequests({QStringLiteral("FA;"), QStringLiteral("MD0;")});
     poll("FA14074000;");
     poll("MD03;");
-    EXPECT_EQ(port.written, "FA;MD0;");
+    EXPECT_EQ(port.written, "FA;FA;MD0;MD0;") << "each first reading asked again at once";
     EXPECT_FLOAT_EQ(frequencies.back(), 14.074f);
     EXPECT_EQ(modes.back(), "CW");
 }
@@ -90,16 +95,18 @@ TEST_F(RigPolling, ASlowAnswerIsWaitedForBeforeTheNextQuestion)
     clockMs += poller.answerTimeMs(6) - 50;
     poll({});
     EXPECT_EQ(port.written, "FA;MD;") << "held while the answer may still come";
-    poll("074000;MD3;");
+    poll("074000;MD3;", "FA00014074000;MD3;");
     ASSERT_EQ(frequencies.size(), 1u);
     EXPECT_FLOAT_EQ(frequencies.back(), 14.074f);
     EXPECT_EQ(modes.back(), "CW");
-    EXPECT_EQ(port.written, "FA;MD;FA;MD;") << "the answer came: asked again";
+    EXPECT_EQ(port.written, "FA;MD;FA;MD;") << "the answer came: its first readings asked again at once, to be confirmed";
     poll({});
-    EXPECT_EQ(port.written, "FA;MD;FA;MD;") << "held for its answer";
+    const QByteArray asked = port.written;
+    poll({});
+    EXPECT_EQ(port.written, asked) << "held for its answer";
     clockMs += poller.answerTimeMs(6);
     poll({});
-    EXPECT_EQ(port.written, "FA;MD;FA;MD;FA;MD;") << "a radio that does not answer is asked again after the answer's time";
+    EXPECT_EQ(port.written, asked + "FA;MD;") << "a radio that does not answer is asked again after the answer's time";
 }
 
 // A request of two commands is answered by its second reply, not its first: the next request
@@ -150,6 +157,8 @@ TEST_F(RigPolling, ARequestOfTwoCommandsWaitsForBothReplies)
         port.arrive(c.second);
         poller.tmrGetData_Timer();
         EXPECT_EQ(port.written, c.request + c.request) << "both came: asked again";
+        port.arrive(c.first + c.second); // the same answers confirm the first readings
+        poller.tmrGetData_Timer();
         poller.tmrGetData.stop();
         if (c.mode) {
             EXPECT_EQ(poller.report.mode, c.mode);
@@ -171,13 +180,16 @@ TEST_F(RigPolling, AnIcomRequestIsAnsweredOnlyByItsOwnCommand)
     const QByteArray asked("\xFE\xFE\x64\xE0\x03\xFD", 6);
     ASSERT_EQ(port.written, asked);
     port.arrive(asked + QByteArray("\xFE\xFE\xE0\x64\x04\x03\x01\xFD", 8));
-    EXPECT_EQ(poller.report.mode, "CW");
+    EXPECT_EQ(poller.report.mode, "") << "read all the same, and waiting for a second answer to agree";
     poller.tmrGetData_Timer();
     poller.tmrGetData_Timer();
     EXPECT_EQ(port.written, asked) << "the frequency's answer is still on the line";
-    port.arrive(QByteArray("\xFE\xFE\xE0\x64\x03\x00\x40\x07\x14\x00\xFD", 11));
-    poller.tmrGetData_Timer();
-    EXPECT_EQ(port.written, asked + QByteArray("\xFE\xFE\x64\xE0\x04\xFD", 6)) << "answered: the mode asked";
+    const QByteArray frequency("\xFE\xFE\xE0\x64\x03\x00\x40\x07\x14\x00\xFD", 11);
+    port.arrive(frequency);
+    EXPECT_EQ(port.written, asked + asked) << "answered: the first frequency asked again at once, to be confirmed";
+    port.arrive(frequency);
+    EXPECT_EQ(port.written, asked + asked + QByteArray("\xFE\xFE\x64\xE0\x04\xFD", 6))
+        << "the frequency confirmed: the mode, read from a late answer, asked at once to be confirmed";
     EXPECT_FLOAT_EQ(poller.report.frequency, 14.074f);
     poller.tmrGetData.stop();
 }
@@ -190,16 +202,22 @@ TEST_F(RigPolling, AnAnswerIsReadAsItArrives)
     poller.tmrGetData_Timer(); // the request
     port.arrive("FA00007030");
     EXPECT_TRUE(frequencies.empty());
-    port.arrive("000;");
-    ASSERT_EQ(frequencies.size(), 1u) << "handed over as it came";
+    port.arrive("000;MD3;");
+    EXPECT_TRUE(frequencies.empty()) << "a first reading waits for a second answer";
+    EXPECT_EQ(port.written, "FA;MD;FA;MD;") << "asked again as the answer came";
+    port.arrive("FA00007030000;MD3;");
+    ASSERT_EQ(frequencies.size(), 1u) << "handed over as the answer that agrees came";
     EXPECT_FLOAT_EQ(frequencies[0], 7.03f);
     port.arrive("MD3;FA00014074000;MD3;FA00021074000;MD2;");
     ASSERT_EQ(frequencies.size(), 2u) << "answers read together are handed over once";
+    EXPECT_FLOAT_EQ(frequencies.back(), 7.03f) << "the newest of them, a change, waits for a second answer";
+    port.arrive("FA00021074000;MD2;");
+    ASSERT_EQ(frequencies.size(), 3u);
     EXPECT_FLOAT_EQ(frequencies.back(), 21.074f);
     EXPECT_EQ(modes.back(), "PH");
     poller.tmrGetData.stop();
     port.arrive("FA00014074000;");
-    EXPECT_EQ(frequencies.size(), 2u) << "nothing is read while the poll is stopped";
+    EXPECT_EQ(frequencies.size(), 3u) << "nothing is read while the poll is stopped";
 }
 
 // A reply cut anywhere by the read tick is read whole at the next read, with its rest (the
@@ -234,7 +252,7 @@ TEST_F(RigPolling, RepliesCutAtAnyByteAreReadWhole)
             for (int n = 0; n < Confirming - 1 && !row.before.isEmpty(); ++n)
                 poll(row.before);
             poll(row.replies.left(cut));
-            poll(row.replies.mid(cut));
+            poll(row.replies.mid(cut), row.replies); // the request asked again is answered whole
             EXPECT_FLOAT_EQ(poller.report.frequency, row.frequency);
             EXPECT_EQ(poller.report.mode, QLatin1String(row.mode));
         }
@@ -249,7 +267,8 @@ TEST_F(RigPolling, IcomReadsEveryWholeFrameWhicheverWasAsked)
     poll(QByteArray("\xFE\xFE\xE0\x64\x04\x03\x01\xFD\xFE\xFE\xE0\x64\x03\x00\x40\x07\x14\x00\xFD", 19));
     EXPECT_FLOAT_EQ(frequencies.back(), 14.074f);
     EXPECT_EQ(modes.back(), "CW");
-    EXPECT_EQ(port.written, QByteArray("\xFE\xFE\x64\xE0\x03\xFD", 6));
+    EXPECT_EQ(port.written, QByteArray("\xFE\xFE\x64\xE0\x03\xFD", 6).repeated(2))
+        << "the frequency asked, and asked again at once to confirm the first readings";
 }
 
 TEST_F(RigPolling, AnUnfinishedReplyIsDroppedOncePastAFewReplies)
@@ -270,6 +289,9 @@ TEST_F(RigPolling, ABlockReadByPositionWaitsForItsRest)
     EXPECT_TRUE(frequencies.empty());
     poll(QByteArray("\x74\x00\x02", 3));
     EXPECT_EQ(port.written, QByteArray("\0\0\0\0\x03", 5)) << "no new question while the block is unfinished";
+    EXPECT_TRUE(frequencies.empty()) << "a first reading waits for a second answer";
+    poll(QByteArray("\x01\x40\x74\x00\x02", 5));
+    EXPECT_EQ(port.written, QByteArray("\0\0\0\0\x03", 5).repeated(2)) << "asked again once the line was quiet";
     EXPECT_EQ(frequencies, std::vector<float>{14.074f});
     EXPECT_EQ(modes, std::vector<QString>{"CW"});
 
@@ -281,8 +303,7 @@ TEST_F(RigPolling, ABlockReadByPositionWaitsForItsRest)
     port.written.clear();
     const QByteArray block = QByteArray::fromHex("1122334455003070000200000000000000000000");
     poll(block.left(12));
-    ASSERT_EQ(frequencies.size(), 2u);
-    EXPECT_FLOAT_EQ(frequencies[1], 7.03f);
+    EXPECT_EQ(frequencies.size(), 1u) << "another radio type: its first reading waits for a second answer";
     port.received = block.mid(12, 4);
     poller.tmrGetData_Timer();
     port.received = block.mid(16);
@@ -291,6 +312,10 @@ TEST_F(RigPolling, ABlockReadByPositionWaitsForItsRest)
     poller.tmrGetData_Timer();
     EXPECT_EQ(port.written, QByteArray("\0\0\0\0\x10", 5).repeated(2));
     EXPECT_EQ(poller.RigPollPhase, 1);
+    port.received = block;
+    poller.tmrGetData_Timer();
+    ASSERT_EQ(frequencies.size(), 2u);
+    EXPECT_FLOAT_EQ(frequencies[1], 7.03f);
 
     // A block that never ends is given up after two held sends.
     clockMs += poller.answerTimeMs(5);
@@ -369,7 +394,8 @@ TEST_F(RigPolling, DamagedRepliesChangeNothing)
         poll(row.before);
         clockMs += poller.answerTimeMs(16); // the answer's time is over: the next request goes
         poll(row.after);
-        poll({});
+        clockMs += poller.answerTimeMs(16);
+        poll(row.after); // the same again: what the first read is confirmed
         EXPECT_EQ(poller.report.mode, "");
         EXPECT_TRUE(std::all_of(modes.begin(), modes.end(), [](const QString& m) { return m.isEmpty(); }));
         if (row.frequency == 0) {
@@ -424,28 +450,29 @@ TEST_F(RigPolling, InformationRepliesAtTheRadiosOwnLength)
          kenwood2,
          then(times(reply(14074000, '3', 29), Confirming),
               {reply(7030000, '2', 29), lost(reply(7030000, '2', 29), 6), reply(21025000, '2', 29)}),
-         {14.074f, 7.03f, 7.03f, 21.025f},
+         {14.074f, 14.074f, 7.03f, 7.03f, 7.03f, 21.025f}, // a move: what was held, then the move agreed
          {}},
         {"a 37-character radio with a byte added before the mode of one answer, then moving",
          "Kenwood 2",
          kenwood2,
          then(times(reply(14074000, '3', 37), Confirming),
               {added(reply(14074000, '3', 37), 22), reply(14074000, '3', 37), reply(7030000, '1', 37)}),
-         {14.074f, 14.074f, 14.074f, 7.03f},
-         {"CW", "CW", "CW", "PH"}},
+         {14.074f, 14.074f, 14.074f, 14.074f, 7.03f},
+         {"CW", "CW", "CW", "CW", "PH"}},
         {"a 37-character radio that moves, its first answer a byte short",
          "Kenwood 2",
          kenwood2,
          then({lost(reply(14074000, '3', 37), 20)}, then(times(reply(14074000, '3', 37), Confirming), {reply(7030000, '2', 37)})),
-         {14.074f, 7.03f},
-         {"CW", "PH"}},
+         {14.074f, 14.074f, 7.03f},
+         {"CW", "CW", "PH"}},
         {"the Kenwood asked IF; and MD;, the mode from its mode reply",
          "Kenwood",
          {QStringLiteral("IF;"), QStringLiteral("MD;")},
          then(times(reply(14074000, '3', 32) + "MD3;", Confirming), {reply(7030000, '2', 32) + "MD2;"}),
-         {14.074f, 7.03f},
+         {14.074f, 14.074f, 14.074f, 7.03f},
          [] {
-             std::vector<QString> modes(Confirming, QStringLiteral("CW"));
+             // Its first mode, its first frequency and its move each asked again once.
+             std::vector<QString> modes(Confirming + 2, QStringLiteral("CW"));
              modes.push_back(QStringLiteral("PH"));
              return modes;
          }()},
@@ -457,7 +484,7 @@ TEST_F(RigPolling, InformationRepliesAtTheRadiosOwnLength)
             poll(answer);
             clockMs += poller.answerTimeMs(6); // a damaged answer's time is over too
         }
-        ASSERT_EQ(frequencies.size(), row.frequencies.size());
+        ASSERT_EQ(frequencies.size(), row.frequencies.size()) << ::testing::PrintToString(frequencies);
         for (size_t i = 0; i < frequencies.size(); ++i)
             EXPECT_FLOAT_EQ(frequencies[i], row.frequencies[i]) << "handed over " << i;
         EXPECT_EQ(modes, row.modes);
@@ -488,11 +515,11 @@ TEST_F(RigPolling, ALineThatDamagesOneAnswerInFourIsFollowed)
         }
         // Read from the sixteenth answer; each answer after it hands over what is current: the
         // damaged ones what was read before them.
-        std::vector<float> expected(3, 14.074f);
+        std::vector<float> expected(4, 14.074f); // the move's answer hands what was held
         expected.insert(expected.end(), 6, 7.03f);
         EXPECT_EQ(frequencies, expected);
         if (length >= 31) {
-            std::vector<QString> modes_(3, QStringLiteral("CW"));
+            std::vector<QString> modes_(4, QStringLiteral("CW"));
             modes_.insert(modes_.end(), 6, QStringLiteral("PH"));
             EXPECT_EQ(modes, modes_);
         } else {
@@ -526,11 +553,11 @@ TEST_F(RigPolling, ARadioWhoseReadingGoesUnreadIsToldSilent)
         bool frequencyTakenBack;
     } rows[] = {
         {"IF and MD, every information answer a byte short before the mode", "Kenwood", ifAndMd, before + "MD3;",
-         lost + "MD1;", after + "MD1;", {14.074f}, {"PH"}, true},
+         lost + "MD1;", after + "MD1;", {14.074f}, {"CW", "PH"}, true},
         {"IF and MD, a radio of another length put on the open port", "Kenwood", ifAndMd, before + "MD3;",
-         older + "MD1;", {}, {14.074f}, {"PH"}, true},
+         older + "MD1;", {}, {14.074f}, {"CW", "PH"}, true},
         {"FA and MD, every mode answer garbled", "Elecraft", faAndMd, "FA00014074000;MD3;", "FA00007030000;MDx;",
-         "FA00007030000;MD1;", {7.03f}, {"CW"}, false},
+         "FA00007030000;MD1;", {14.074f, 7.03f}, {"CW"}, false},
     };
     const qint64 pollMs = poller.answerTimeMs(6);
     for (const auto& row : rows) {
@@ -851,7 +878,8 @@ TEST_F(RigPolling, AReplyBetweenTwoFrequencyReadsHandsOverTheFrequency)
     startOver("Yaesu FTdx9000", {QStringLiteral("FA;"), QStringLiteral("MD0;")});
     for (int n = 0; n < 6; ++n) {
         poll(n % 2 == 0 ? "FA14074000;" : "MD03;");
-        EXPECT_EQ(frequencies.size(), size_t(n + 1)) << "poll " << n;
+        // The first mode's answer and the one asked again to confirm it both hand it.
+        EXPECT_EQ(frequencies.size(), size_t(n == 0 ? 1 : n + 2)) << "poll " << n;
         clockMs += 10000; // the slowest poll
     }
     EXPECT_TRUE(std::all_of(frequencies.begin(), frequencies.end(), [](float f) { return f == 14.074f; }));
@@ -925,9 +953,12 @@ TEST_F(RigPolling, TheFormIsConfirmedAtTheFastestRate)
         port.received += reply;
         port.onReadyRead();
     }
-    EXPECT_EQ(frequencies.size(), 1u) << "followed from the twelfth answer";
     EXPECT_EQ(poller.tmrGetData.interval(), 1000) << "confirmed: the rate chosen";
-    EXPECT_EQ(port.written.count("IF;"), Confirming - 1) << "no request at once once confirmed";
+    EXPECT_EQ(port.written.count("IF;"), Confirming) << "the twelfth answer's reading asked again at once";
+    port.received += reply;
+    port.onReadyRead();
+    EXPECT_EQ(frequencies.size(), 1u) << "followed from the answer that agrees with the twelfth";
+    EXPECT_EQ(port.written.count("IF;"), Confirming) << "no request at once once confirmed and agreed";
 
     // A radio whose replies never confirm a form (two lengths in turn, never three alike in
     // a row): hurried for 32 answers from the last length new to the line.
@@ -1012,7 +1043,8 @@ TEST_F(RigPolling, ARadioSwitchedOnAtAnyTimeIsFollowedWithinTwoSecondsOfItsFirst
                         baud);
                     ASSERT_GE(firstAnswerMs, 0);
                     ASSERT_GE(followedMs, 0) << "never followed";
-                    EXPECT_LE(followedMs - firstAnswerMs, baud == 4800 ? 2000 : 8000)
+                    // and a second answer's time, which confirms the first reading
+                    EXPECT_LE(followedMs - firstAnswerMs, (baud == 4800 ? 2000 : 8000) + poller.answerTimeMs(3))
                         << "followed " << followedMs - firstAnswerMs << " ms after the first answer";
                     ASSERT_FALSE(modes.empty());
                     EXPECT_EQ(modes.front(), "CW");
@@ -1119,13 +1151,14 @@ TEST_F(RigPolling, TheFrequencyIsTakenBackAsTheRadioIsToldSilent)
     const struct {
         const char* rig;
         RigRequests requests;
-        QByteArray frequency, mode;
+        QByteArray frequency, mode, frequencyRequest;
     } rows[] = {
-        {"Yaesu FTdx9000", {QStringLiteral("FA;"), QStringLiteral("MD0;")}, "FA14074000;", "MD03;"},
+        {"Yaesu FTdx9000", {QStringLiteral("FA;"), QStringLiteral("MD0;")}, "FA14074000;", "MD03;", "FA;"},
         {"Icom", {QStringLiteral("FE FE 64 E0 03 FD"), QStringLiteral("FE FE 64 E0 04 FD")},
-         QByteArray::fromHex("fefee064030040071400fd"), QByteArray::fromHex("fefee0640403fd")},
+         QByteArray::fromHex("fefee064030040071400fd"), QByteArray::fromHex("fefee0640403fd"),
+         QByteArray::fromHex("fefe64e003fd")},
         {"Ten Tec Fnt Pnl", {QStringLiteral("3F 41 0D"), QStringLiteral("3F 4D 0D")},
-         QByteArray::fromHex("4100d6c0900d"), QByteArray::fromHex("4d330d")},
+         QByteArray::fromHex("4100d6c0900d"), QByteArray::fromHex("4d330d"), QByteArray::fromHex("3f410d")},
     };
     for (const auto& row : rows) {
         for (const quint8 lastAnswer : {0, 1}) {
@@ -1140,7 +1173,11 @@ TEST_F(RigPolling, TheFrequencyIsTakenBackAsTheRadioIsToldSilent)
                 takenBackWhenTold = takenBack;
             };
             for (int n = 0; n < 4 + lastAnswer; ++n) {
-                poll(poller.RigRequestToggle == 0 ? row.frequency : row.mode);
+                pollAnswering([&](const QByteArray& request) {
+                    return request.isEmpty()                   ? QByteArray()
+                           : request == row.frequencyRequest ? row.frequency
+                                                               : row.mode;
+                });
                 clockMs += 10000;
             }
             ASSERT_FALSE(frequencies.empty());
@@ -1241,6 +1278,9 @@ TEST_F(RigPolling, AChangeOfRadioTypeEndsAToldSilenceOnlyWithValues)
     }
     EXPECT_EQ(answeredAgain, 0);
     poll(reply);
+    EXPECT_TRUE(poller.silent()) << "the twelfth answer's reading waits for a second answer";
+    clockMs += poller.answerTimeMs(3); // the requests asked again while silent are over
+    poll(reply);
     EXPECT_FALSE(poller.silent());
     EXPECT_EQ(answeredAgain, 1);
     EXPECT_FLOAT_EQ(frequencies.back(), 7.03f);
@@ -1288,7 +1328,7 @@ TEST_F(RigPolling, AFailedPortIsToldAtOnceAndOpenedAgainNowAndThen)
     clockMs += 3000;
     poll("FA00007030000;MD3;");
     EXPECT_EQ(reopenings, 2);
-    EXPECT_EQ(port.written, "FA;MD;");
+    EXPECT_EQ(port.written, "FA;MD;FA;MD;") << "the move asked again at once, to be confirmed";
     EXPECT_EQ(answeredAgain, 1);
     EXPECT_FLOAT_EQ(frequencies.back(), 7.03f);
 }

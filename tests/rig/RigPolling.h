@@ -80,6 +80,21 @@ protected:
             poller.tmrGetData_Timer();
         }
     }
+    // One poll, each request it sends (the one a tick sends, and any asked again at once)
+    // answered by what `answer` gives for it.
+    void pollAnswering(const std::function<QByteArray(const QByteArray& request)>& answer)
+    {
+        qsizetype before = port.written.size();
+        poller.tmrGetData_Timer();
+        port.received += answer(port.written.mid(before));
+        before = port.written.size();
+        poller.tmrGetData_Timer();
+        for (int asked = 0; port.written.size() > before && poller.RigPollPhase == 1 && asked < 8; ++asked) {
+            port.received += answer(port.written.mid(before));
+            before = port.written.size();
+            poller.tmrGetData_Timer();
+        }
+    }
     // One poll whose change is not confirmed: the request asked again gets no answer.
     void pollUnconfirmed(const QByteArray& reply) { poll(reply, QByteArray()); }
 
