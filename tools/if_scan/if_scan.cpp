@@ -39,10 +39,26 @@
 // The start: the mix, every answer, 38 characters, VFO B, the fields zero, seeds 1 to 3000,
 // 20000 answers a seed, 3 threads. Seeds are shared out among the threads; each report is
 // fed on one thread. The output is the same whatever the threads.
+//
+// --pairs N: what two damaged answers in a row still hand the log, now that a changed
+// reading is taken only once a second answer agrees (RigAgreement). For each answer of the
+// radios (the information reply at each of its lengths, its form confirmed; "FA;MD;"; the
+// FTdx9000's, the Orion's, the CI-V frames, the Yaesu block, the Ten-Tec front panel's), the
+// radio held at 14.074 MHz in CW, it draws N pairs of answers each damaged on its own (text
+// replies as --harm flip and lost-and-digit do, in their fields; binary ones by one bit of
+// any byte flipped), decodes each through the radio type's driver as the poll does, and
+// feeds the agreement the reading held, then the two: it counts the pairs whose second is
+// taken with a value the radio never had (a wrong mode, another MHz, a frequency more than
+// 1 kHz off in the same MHz, or one within 1 kHz), and those where a damaged answer then a
+// whole one, or a whole one then a damaged one, hand a wrong value. Then a run of N * K
+// answers (--share K, 3 unless given), each damaged with a chance of one in K, fed in turn.
+// --seed the generator's seed (1).
 
 #include "FakeRadio.h"
 #include "rig/KenwoodCodec.h"
+#include "rig/RigAgreement.h"
 #include "rig/RigReport.h"
+#include "rig/RigTypes.h"
 
 #include <algorithm>
 #include <atomic>
@@ -67,7 +83,8 @@ constexpr size_t Kept = 64;
 {
     std::fputs("usage: brevant-if-scan [--harm lost|digit|two-digits|three-lost|mix|flip|lost-and-digit]"
                " [--share K] [--heal N] [--length 29..38] [--vfo A|B] [--fields zero|set]"
-               " [--seeds FIRST LAST | --seeds COUNT] [--answers N] [--threads N] [--quiet]\n",
+               " [--seeds FIRST LAST | --seeds COUNT] [--answers N] [--threads N] [--quiet]\n"
+               "       brevant-if-scan --pairs N [--share K] [--seed SEED]\n",
                stderr);
     std::exit(2);
 }
@@ -207,6 +224,170 @@ std::string literal(const QByteArray& bytes)
     return text + '"';
 }
 
+
+// --pairs: what two damaged answers in a row that agree hand the log (RigAgreement), the
+// radio held at 14.074 MHz in CW.
+struct PairRadio {
+    const char* name;
+    const char* rig;
+    RigRequests requests;
+    quint8 toggle; // as the send tick leaves it (1: the frequency was asked, where in turn)
+    QByteArray whole;
+    bool text; // damaged in its fields as FakeRadio::harmed does; else one bit of any byte
+};
+
+struct Reading {
+    RigReadings read;
+    float frequency = 0;
+    QString mode;
+};
+
+Reading decoded(const RigDriver& driver, const PairRadio& radio, const RigReport& known, const QByteArray& reply)
+{
+    RigReport report = known;
+    report.read = {};
+    driver.decode(reply, radio.requests, radio.toggle, report);
+    return {report.read, report.frequency, report.mode};
+}
+
+// One bit of any byte flipped.
+QByteArray flippedAnywhere(QByteArray reply, std::mt19937& random)
+{
+    const auto at = qsizetype(std::uniform_int_distribution<int>(0, int(reply.size()) - 1)(random));
+    reply[at] = char(quint8(reply[at]) ^ (1u << std::uniform_int_distribution<int>(0, 7)(random)));
+    return reply;
+}
+
+// What the log was handed that the radio never had, by kind.
+struct Wrong {
+    long long any = 0, mode = 0, megahertz = 0, kilohertz = 0, withinAgreeing = 0;
+    // Counts the readings `taken` of `reading` that differ from `held`; true for any.
+    bool count(const RigReadings& taken, const Reading& reading, const Reading& held)
+    {
+        const bool wrongMode = taken.mode && reading.mode != held.mode;
+        const bool wrongFrequency = taken.frequency && reading.frequency != held.frequency;
+        mode += wrongMode ? 1 : 0;
+        if (wrongFrequency) {
+            const double hz = std::fabs(double(reading.frequency) - double(held.frequency)) * 1e6;
+            if (hz <= double(RigAgreement::AgreeingHz) + 0.5)
+                ++withinAgreeing;
+            else if (std::floor(reading.frequency) != std::floor(held.frequency))
+                ++megahertz;
+            else
+                ++kilohertz;
+        }
+        any += wrongMode || wrongFrequency ? 1 : 0;
+        return wrongMode || wrongFrequency;
+    }
+};
+
+std::string odds(long long part, long long whole)
+{
+    if (part == 0)
+        return "none";
+    char text[48];
+    std::snprintf(text, sizeof text, "1 in %.0f", double(whole) / double(part));
+    return text;
+}
+
+int runPairs(long long pairs, long long share, quint32 seed)
+{
+    const auto hex = [](const char* pairsText) { return QByteArray::fromHex(pairsText); };
+    const RigRequests kenwood{QStringLiteral("FA;"), QStringLiteral("MD;")};
+    const RigRequests information{QStringLiteral("IF;"), {}};
+    const RigRequests ftdx{QStringLiteral("FA;"), QStringLiteral("MD0;")};
+    const RigRequests icom{QStringLiteral("FE FE 64 E0 03 FD"), QStringLiteral("FE FE 64 E0 04 FD")};
+    const RigRequests yaesu{QStringLiteral("00 00 00 00 03"), {}};
+    const RigRequests orion{QStringLiteral("?AF"), QStringLiteral("?RMM")};
+    const RigRequests panel{QStringLiteral("3F 41 0D"), QStringLiteral("3F 4D 0D")};
+    const PairRadio radios[] = {
+        {"IF 38", "Kenwood 2", information, 0, FakeRadio::informationReply(14074000, '3', '0', 38), true},
+        {"IF 37", "Kenwood 2", information, 0, FakeRadio::informationReply(14074000, '3', '0', 37), true},
+        {"IF 32", "Kenwood 2", information, 0, FakeRadio::informationReply(14074000, '3', '0', 32), true},
+        {"IF 29", "Kenwood 2", information, 0, FakeRadio::informationReply(14074000, '3', '0', 29), true},
+        {"FA;MD;", "Kenwood", kenwood, 0, "FA00014074000;MD3;", true},
+        {"FTdx9000 FA", "Yaesu FTdx9000", ftdx, 1, "FA14074000;", true},
+        {"FTdx9000 MD0", "Yaesu FTdx9000", ftdx, 0, "MD03;", true},
+        {"Orion", "Ten Tec Orion", orion, 0, "@AF14074000\r@RMM3\r", true},
+        {"CI-V 03", "Icom", icom, 1, hex("FEFEE064030040071400FD"), false},
+        {"CI-V 04", "Icom", icom, 0, hex("FEFEE064040301FD"), false},
+        {"Yaesu 03", "Yaesu", yaesu, 0, hex("0140740002"), false},
+        {"Panel A", "Ten Tec Fnt Pnl", panel, 1, hex("4100D6C0900D"), false},
+        {"Panel M", "Ten Tec Fnt Pnl", panel, 0, hex("4D33330D"), false},
+    };
+    std::printf("pairs of answers each damaged on its own, the radio held at 14.074 MHz CW; %lld pairs a row, "
+                "and a run of %lld answers with one in %lld damaged; seed %u\n",
+                pairs, pairs * share, share, seed);
+    std::printf("%-13s %-14s %8s %8s %8s %9s %6s %6s %6s %6s %6s %6s %s\n", "answer", "harm", "reads", "both",
+                "agree", "odds", "mode", "MHz", "kHz", "<=1kHz", "d,w", "w,d", "in the run");
+    for (const PairRadio& radio : radios) {
+        const auto driver = rigDriverFor(QLatin1String(radio.rig));
+        RigReport known;
+        for (int n = 0; n < 40; ++n) { // confirms the information reply's form
+            known.read = {};
+            driver->decode(radio.whole, radio.requests, radio.toggle, known);
+        }
+        const Reading held = decoded(*driver, radio, known, radio.whole);
+        if (!held.read.any()) {
+            std::printf("%s: the whole answer reads nothing\n", radio.name);
+            return 1;
+        }
+        RigAgreement holding;
+        holding.take(held.read, held.frequency, held.mode);
+        holding.take(held.read, held.frequency, held.mode);
+        const auto differs = [&](const Reading& r) {
+            return (r.read.frequency && r.frequency != held.frequency) || (r.read.mode && r.mode != held.mode);
+        };
+        for (const FakeRadio::LineHarm harm : {FakeRadio::LineHarm::BitFlipped, FakeRadio::LineHarm::LostAndDigit}) {
+            if (!radio.text && harm != FakeRadio::LineHarm::BitFlipped)
+                continue;
+            std::mt19937 random(seed);
+            const auto damaged = [&] {
+                return radio.text ? FakeRadio::harmed(radio.whole, harm, random) : flippedAnywhere(radio.whole, random);
+            };
+            long long readsOther = 0, bothOther = 0;
+            Wrong pair, damagedThenWhole, wholeThenDamaged, run;
+            for (long long n = 0; n < pairs; ++n) {
+                const Reading a = decoded(*driver, radio, known, damaged());
+                const Reading b = decoded(*driver, radio, known, damaged());
+                readsOther += (differs(a) ? 1 : 0) + (differs(b) ? 1 : 0);
+                bothOther += differs(a) && differs(b) ? 1 : 0;
+                RigAgreement agreement = holding;
+                const bool first = pair.count(agreement.take(a.read, a.frequency, a.mode), a, held);
+                const bool second = pair.count(agreement.take(b.read, b.frequency, b.mode), b, held);
+                if (first && second)
+                    --pair.any; // one pair
+                agreement = holding;
+                damagedThenWhole.count(agreement.take(a.read, a.frequency, a.mode), a, held);
+                damagedThenWhole.count(agreement.take(held.read, held.frequency, held.mode), held, held);
+                agreement = holding;
+                wholeThenDamaged.count(agreement.take(held.read, held.frequency, held.mode), held, held);
+                wholeThenDamaged.count(agreement.take(a.read, a.frequency, a.mode), a, held);
+            }
+            // A run of answers, each damaged with a chance of one in `share`, fed in turn.
+            RigAgreement agreement = holding;
+            long long damagedInRun = 0;
+            for (long long n = 0; n < pairs * share; ++n) {
+                const bool hit = std::uniform_int_distribution<long long>(0, share - 1)(random) == 0;
+                damagedInRun += hit ? 1 : 0;
+                const Reading r = hit ? decoded(*driver, radio, known, damaged()) : held;
+                run.count(agreement.take(r.read, r.frequency, r.mode), r, held);
+            }
+            std::printf("%-13s %-14s %7.2f%% %7.3f%% %8lld %9s %6lld %6lld %6lld %6lld %6lld %6lld %lld wrong of %lld "
+                        "damaged (%s)\n",
+                        radio.name, harm == FakeRadio::LineHarm::BitFlipped ? "flip" : "lost-and-digit",
+                        100.0 * double(readsOther) / double(2 * pairs), 100.0 * double(bothOther) / double(pairs),
+                        pair.any, odds(pair.any, pairs).c_str(), pair.mode, pair.megahertz, pair.kilohertz,
+                        pair.withinAgreeing, damagedThenWhole.any, wholeThenDamaged.any, run.any, damagedInRun,
+                        odds(run.any, damagedInRun).c_str());
+        }
+    }
+    std::printf("reads: a damaged answer reads another value; both: both of a pair do; agree: the second is taken "
+                "(a value the radio never had), by kind; d,w: a damaged answer then a whole one hands a wrong "
+                "value; w,d: a whole one then a damaged one\n");
+    return 0;
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -227,6 +408,7 @@ int main(int argc, char** argv)
     char vfo = '1';
     bool fieldsSet = false;
     bool quiet = false;
+    long long pairs = 0, pairSeed = 1;
     long long first = 1, last = 3000, answers = 20000, threads = 3;
     for (int i = 1; i < argc; ++i) {
         const auto next = [&] {
@@ -278,12 +460,18 @@ int main(int argc, char** argv)
             answers = next();
         } else if (!std::strcmp(argv[i], "--threads")) {
             threads = next();
+        } else if (!std::strcmp(argv[i], "--pairs")) {
+            pairs = next();
+        } else if (!std::strcmp(argv[i], "--seed")) {
+            pairSeed = next();
         } else if (!std::strcmp(argv[i], "--quiet")) {
             quiet = true;
         } else {
             usage();
         }
     }
+    if (pairs > 0)
+        return runPairs(pairs, line.share > 1 ? line.share : 3, quint32(pairSeed));
     if (length < 29 || length > 38 || first > last || last > 0xFFFFFFFFLL || threads < 1 || line.share < 1)
         usage();
 
