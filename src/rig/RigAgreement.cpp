@@ -26,6 +26,17 @@ bool frequenciesAgree(float a, float b)
     return std::fabs(double(a) - double(b)) * 1e6 <= double(RigAgreement::AgreeingHz) && bandOf(a) == bandOf(b);
 }
 
+// A dial turned moves the frequency a little from what the log holds, and on by a little
+// more by the next answer: such a change agrees with an answer within AgreeingHz of it. A
+// jump (another band, or AgreeingHz or more from what the log holds) is agreed only by the
+// same frequency: two answers damaged alike in place (the same byte lost, a digit added
+// elsewhere) would agree within a kHz far more often than they give the same value.
+bool RigAgreement::agreesWithCandidate(float frequency) const
+{
+    const bool crawl = m_holdsFrequency && frequenciesAgree(m_frequency, m_candidateFrequency);
+    return crawl ? frequenciesAgree(m_candidateFrequency, frequency) : frequency == m_candidateFrequency;
+}
+
 RigReadings RigAgreement::take(RigReadings read, float frequency, const QString& mode)
 {
     RigReadings taken;
@@ -47,7 +58,7 @@ RigReadings RigAgreement::take(RigReadings read, float frequency, const QString&
         const bool modesAgree = !read.mode || m_candidateFrequencyMode.isEmpty() || m_candidateFrequencyMode == mode;
         if (m_holdsFrequency && frequency == m_frequency) {
             taken.frequency = true;
-        } else if (m_waitingFrequency && modesAgree && frequenciesAgree(m_candidateFrequency, frequency)) {
+        } else if (m_waitingFrequency && modesAgree && agreesWithCandidate(frequency)) {
             m_holdsFrequency = true;
             m_frequency = frequency;
             taken.frequency = true;
@@ -60,4 +71,20 @@ RigReadings RigAgreement::take(RigReadings read, float frequency, const QString&
             m_waitingFrequency = false;
     }
     return taken;
+}
+
+quint8 RigAgreement::takeVfo(quint8 held, quint8 named)
+{
+    constexpr quint8 NoneKnown = 10;
+    if (named == held || held == NoneKnown) {
+        m_waitingVfo = false;
+        return named;
+    }
+    if (m_waitingVfo && named == m_candidateVfo) {
+        m_waitingVfo = false;
+        return named;
+    }
+    m_waitingVfo = true;
+    m_candidateVfo = named;
+    return held;
 }

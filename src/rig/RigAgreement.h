@@ -22,14 +22,22 @@ public:
     // An answer read these readings, with these values: the readings the log may take now
     // (those that repeat what it holds, or agree with the change waiting).
     RigReadings take(RigReadings read, float frequency, const QString& mode);
-    // Whether a changed reading waits for a second answer.
-    bool waiting() const { return m_waitingFrequency || m_waitingMode; }
-    RigReadings waitingReadings() const { return {m_waitingFrequency, m_waitingMode}; }
+    // The VFO an information reply named, the one held before it (10: none known yet): the
+    // VFO the log may take now. A change of it waits for a second answer too (a spot tunes
+    // the VFO held); the first one named is taken, alike over the dozen replies that
+    // confirmed their form.
+    quint8 takeVfo(quint8 held, quint8 named);
+    // Whether a changed reading waits for a second answer, and which (the VFO counted with
+    // the frequency, whose reply names it).
+    bool waiting() const { return m_waitingFrequency || m_waitingMode || m_waitingVfo; }
+    RigReadings waitingReadings() const { return {m_waitingFrequency || m_waitingVfo, m_waitingMode}; }
     // Nothing held or waiting: the radio is read anew (a test, another radio type or
     // requests, a port opened again).
     void forget() { *this = {}; }
 
 private:
+    bool agreesWithCandidate(float frequency) const;
+
     bool m_holdsFrequency = false;
     float m_frequency = 0;
     bool m_holdsMode = false;
@@ -40,6 +48,8 @@ private:
     QString m_candidateFrequencyMode;
     bool m_waitingMode = false;
     QString m_candidateMode;
+    bool m_waitingVfo = false;
+    quint8 m_candidateVfo = 0;
 };
 
 // Whether two frequencies (MHz) lie in the same amateur band (or both in none) and within

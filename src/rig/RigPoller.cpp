@@ -482,8 +482,11 @@ void RigPoller::takeReply(const QByteArray& reply, bool fromRadio)
     report.answerDamaged = false;
     const float heldFrequency = report.frequency;
     const QString heldMode = report.mode;
+    const quint8 heldVfo = report.kenwoodVfoCode;
     const bool answered = m_driver->decode(reply, m_requests, RigRequestToggle, report);
     const bool port = m_driver->usesPort();
+    if (port && fromRadio && report.kenwoodVfoCode != heldVfo)
+        report.kenwoodVfoCode = m_agreement.takeVfo(heldVfo, report.kenwoodVfoCode);
     // The exchange files of a radio reached without the port are no line's to damage.
     const RigReadings read =
         port && fromRadio ? agreedReadings(report.read, heldFrequency, heldMode) : report.read;

@@ -6,6 +6,7 @@
 #include "RigPolling.h"
 
 #include "core/QStringPrinter.h"
+#include "rig/KenwoodCodec.h"
 #include "rig/RigAgreement.h"
 
 #include <gtest/gtest.h>
@@ -190,5 +191,109 @@ TEST_F(RigPolling, ADamagedAnswerBetweenWholeOnesHandsNothingOfIt)
             }
         }
         EXPECT_GE(cases, 10) << "damaged answers that read another value";
+    }
+}
+
+// The VFO an information reply names is held as the readings are: one answer naming the other
+// VFO (its digit damaged) leaves a spot tuning the VFO the radio listens on, and two alike
+// (the operator switched) move it.
+TEST_F(RigPolling, TheVfoNamedChangesOnceASecondAnswerAgrees)
+{
+    startOver("Kenwood 2", {QStringLiteral("IF;"), {}});
+    const QByteArray onA = FakeRadio::informationReply(14074000, '3', '0', 38);
+    const QByteArray onB = FakeRadio::informationReply(14074000, '3', '1', 38);
+    for (int n = 0; n < Confirming + 2; ++n)
+        poll(onA);
+    ASSERT_EQ(poller.report.kenwoodVfoCode, 0);
+    poll(onB, onA); // the request asked again is answered whole
+    EXPECT_EQ(poller.report.kenwoodVfoCode, 0);
+    EXPECT_EQ(kenwood2FrequencyCommand(14.1f, poller.report).value_or(""), "FA00014100000;");
+    poll(onB); // asked again, and answered alike
+    EXPECT_EQ(poller.report.kenwoodVfoCode, 1);
+    EXPECT_EQ(kenwood2FrequencyCommand(14.1f, poller.report).value_or(""), "FB00014100000;");
+}
+
+namespace {
+
+// A radio held at 14.074 MHz in CW, by what it answers to each of its requests.
+struct HeldRadio {
+    const char* rig;
+    RigRequests requests;
+    std::vector<std::pair<QByteArray, QByteArray>> answers; // request, whole answer
+    bool text;
+};
+
+std::vector<HeldRadio> heldRadios()
+{
+    const auto hex = [](const char* pairs) { return QByteArray::fromHex(pairs); };
+    const RigRequests faMd{QStringLiteral("FA;"), QStringLiteral("MD;")};
+    return {
+        {"Kenwood", faMd, {{"FA;MD;", "FA00014074000;MD3;"}}, true},
+        {"Kenwood 2", {QStringLiteral("IF;"), {}}, {{"IF;", FakeRadio::informationReply(14074000, '3', '0', 38)}}, true},
+        {"Elecraft", faMd, {{"FA;MD;", "FA00014074000;MD3;"}}, true},
+        {"Icom",
+         {QStringLiteral("FE FE 64 E0 03 FD"), QStringLiteral("FE FE 64 E0 04 FD")},
+         {{hex("FEFE64E003FD"), hex("FEFEE064030040071400FD")}, {hex("FEFE64E004FD"), hex("FEFEE064040301FD")}},
+         false},
+        {"Yaesu FTdx9000",
+         {QStringLiteral("FA;"), QStringLiteral("MD0;")},
+         {{"FA;", "FA14074000;"}, {"MD0;", "MD03;"}},
+         true},
+        {"Yaesu", {QStringLiteral("00 00 00 00 03"), {}}, {{hex("0000000003"), hex("0140740002")}}, false},
+        {"Ten Tec Orion", {QStringLiteral("?AF"), QStringLiteral("?RMM")}, {{"?AF\r?RMM\r", "@AF14074000\r@RMM3\r"}},
+         true},
+    };
+}
+
+} // namespace
+
+// Each radio type at every rate, 4800 baud, on its own timer for ten minutes, one answer in
+// three damaged in place: the log is handed no value the radio never had, beyond what the
+// log keeps (a frequency within a kHz of the radio's, on its band, in its mode).
+TEST_F(RigPolling, OneAnswerInThreeDamagedInPlaceHandsNothingTheRadioNeverHad)
+{
+    for (const HeldRadio& radio : heldRadios()) {
+        for (const FakeRadio::LineHarm harm : {FakeRadio::LineHarm::BitFlipped, FakeRadio::LineHarm::LostAndDigit}) {
+            if (!radio.text && harm != FakeRadio::LineHarm::BitFlipped)
+                continue;
+            for (const int rateMs : {100, 500, 2000, 10000}) {
+                SCOPED_TRACE(testing::Message() << radio.rig << ", " << (harm == FakeRadio::LineHarm::BitFlipped ? "a bit flipped" : "a byte lost and a digit added") << ", every " << rateMs << " ms");
+                startOver(radio.rig, radio.requests);
+                clockMs = 0;
+                poller.beginPolling();
+                poller.setPollInterval(rateMs, true);
+                std::mt19937 random(7);
+                std::vector<std::string> trail;
+                poller.replyRead = [&](const QByteArray& r) { trail.push_back(std::to_string(clockMs) + " " + r.toHex(' ').toStdString() + (poller.report.read.frequency ? " F" : "") + (poller.report.read.mode ? " M" : "")); };
+                poller.bandFreqConversion = [&](float f) {
+                    frequencies.push_back(f);
+                    if (getenv("DBG2") && std::abs(double(f) - 14.074) >= 0.001) {
+                        std::printf("   %s %d: wrong %.6f\n", radio.rig, rateMs, double(f));
+                        for (size_t j = trail.size() > 5 ? trail.size() - 5 : 0; j < trail.size(); ++j)
+                            std::printf("      %s\n", trail[j].c_str());
+                    }
+                };
+                int damaged = 0;
+                size_t wrongFrequencies = 0, wrongModes = 0;
+                runOnTheTimer(10 * 60 * 1000, [&](qint64) {
+                    QByteArray whole;
+                    for (const auto& [request, answer] : radio.answers)
+                        if (port.written.endsWith(request))
+                            whole = answer;
+                    if (whole.isEmpty() || std::uniform_int_distribution<int>(0, 2)(random) != 0)
+                        return whole;
+                    ++damaged;
+                    return radio.text ? FakeRadio::harmed(whole, harm, random) : flippedAnywhere(whole, random);
+                });
+                for (const float f : frequencies)
+                    wrongFrequencies += std::abs(double(f) - 14.074) >= 0.001 ? 1 : 0;
+                for (const QString& m : modes)
+                    wrongModes += m != "CW" ? 1 : 0;
+                std::printf("[ agreed   ] %s %d ms: %d damaged, %zu frequencies (%zu wrong), %zu modes (%zu wrong), %zu silences\n", radio.rig, rateMs, damaged, frequencies.size(), wrongFrequencies, modes.size(), wrongModes, silences.size());
+                EXPECT_EQ(wrongFrequencies, 0u);
+                EXPECT_EQ(wrongModes, 0u);
+                EXPECT_FALSE(frequencies.empty());
+            }
+        }
     }
 }
