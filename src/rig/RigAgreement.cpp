@@ -29,12 +29,16 @@ bool frequenciesAgree(float a, float b)
 // A dial turned moves the frequency a little from what the log holds, and on by a little
 // more by the next answer: such a change agrees with an answer within AgreeingHz of it. A
 // jump (another band, or AgreeingHz or more from what the log holds) is agreed only by the
-// same frequency: two answers damaged alike in place (the same byte lost, a digit added
-// elsewhere) would agree within a kHz far more often than they give the same value.
+// same frequency, in two answers after the one that read it: two answers damaged alike in
+// place (the same byte lost, a digit added elsewhere; the same bit of a binary frame, which
+// carries no check) agree within a kHz far more often than they give the same value, and
+// give it twice more far more rarely still. The first reading is a jump from nothing, agreed
+// by one answer more.
+bool RigAgreement::crawl() const { return m_holdsFrequency && frequenciesAgree(m_frequency, m_candidateFrequency); }
+
 bool RigAgreement::agreesWithCandidate(float frequency) const
 {
-    const bool crawl = m_holdsFrequency && frequenciesAgree(m_frequency, m_candidateFrequency);
-    return crawl ? frequenciesAgree(m_candidateFrequency, frequency) : frequency == m_candidateFrequency;
+    return crawl() ? frequenciesAgree(m_candidateFrequency, frequency) : frequency == m_candidateFrequency;
 }
 
 RigReadings RigAgreement::take(RigReadings read, float frequency, const QString& mode)
@@ -44,12 +48,18 @@ RigReadings RigAgreement::take(RigReadings read, float frequency, const QString&
         if (m_holdsMode && mode == m_mode) {
             taken.mode = true;
         } else if (m_waitingMode && mode == m_candidateMode) {
-            m_holdsMode = true;
-            m_mode = mode;
-            taken.mode = true;
+            // Another mode than the one held: two answers more alike (a mode is one of few
+            // values, which two damaged answers give alike often).
+            if (!m_holdsMode || ++m_modeAgreements >= JumpAgreements) {
+                m_holdsMode = true;
+                m_mode = mode;
+                taken.mode = true;
+            }
         } else {
             m_waitingMode = true;
             m_candidateMode = mode;
+            m_modeAgreements = 0;
+            ++m_changes;
         }
         if (taken.mode)
             m_waitingMode = false;
@@ -59,13 +69,17 @@ RigReadings RigAgreement::take(RigReadings read, float frequency, const QString&
         if (m_holdsFrequency && frequency == m_frequency) {
             taken.frequency = true;
         } else if (m_waitingFrequency && modesAgree && agreesWithCandidate(frequency)) {
-            m_holdsFrequency = true;
-            m_frequency = frequency;
-            taken.frequency = true;
+            if (!m_holdsFrequency || crawl() || ++m_frequencyAgreements >= JumpAgreements) {
+                m_holdsFrequency = true;
+                m_frequency = frequency;
+                taken.frequency = true;
+            }
         } else {
             m_waitingFrequency = true;
             m_candidateFrequency = frequency;
             m_candidateFrequencyMode = read.mode ? mode : QString();
+            m_frequencyAgreements = 0;
+            ++m_changes;
         }
         if (taken.frequency)
             m_waitingFrequency = false;
@@ -84,6 +98,8 @@ quint8 RigAgreement::takeVfo(quint8 held, quint8 named)
         m_waitingVfo = false;
         return named;
     }
+    if (!m_waitingVfo || named != m_candidateVfo)
+        ++m_changes;
     m_waitingVfo = true;
     m_candidateVfo = named;
     return held;

@@ -18,10 +18,24 @@
 class RigAgreement {
 public:
     static constexpr qint64 AgreeingHz = 1000;
+    // The answers after the first that must give a jump (another mode, or another frequency
+    // than a dial turns to) alike before it is taken.
+    static constexpr int JumpAgreements = 2;
 
     // An answer read these readings, with these values: the readings the log may take now
     // (those that repeat what it holds, or agree with the change waiting).
     RigReadings take(RigReadings read, float frequency, const QString& mode);
+    // The changes waiting are given up: the answers asked again at once to confirm them are
+    // over, and those that agree must be the next few, not any scattered over a long run of
+    // damage.
+    void dropChanges()
+    {
+        m_waitingFrequency = false;
+        m_waitingMode = false;
+        m_waitingVfo = false;
+    }
+    // How many changes have waited so far: a new one is asked again anew.
+    int changesSoFar() const { return m_changes; }
     // The VFO an information reply named, the one held before it (10: none known yet): the
     // VFO the log may take now. A change of it waits for a second answer too (a spot tunes
     // the VFO held); the first one named is taken, alike over the dozen replies that
@@ -37,6 +51,8 @@ public:
 
 private:
     bool agreesWithCandidate(float frequency) const;
+    // Whether the change waiting lies within AgreeingHz of the frequency held.
+    bool crawl() const;
 
     bool m_holdsFrequency = false;
     float m_frequency = 0;
@@ -46,10 +62,13 @@ private:
     bool m_waitingFrequency = false;
     float m_candidateFrequency = 0;
     QString m_candidateFrequencyMode;
+    int m_frequencyAgreements = 0; // answers alike with the jump waiting, after the first
     bool m_waitingMode = false;
     QString m_candidateMode;
+    int m_modeAgreements = 0;
     bool m_waitingVfo = false;
     quint8 m_candidateVfo = 0;
+    int m_changes = 0;
 };
 
 // Whether two frequencies (MHz) lie in the same amateur band (or both in none) and within

@@ -70,6 +70,7 @@ RigPoller::RigPoller(SerialPort& port, RigTiming timing)
             return;
         readArrived();
         askAgainIfHurried();
+        armSpanCheck(); // a change to confirm, held for a quiet line
     };
 }
 
@@ -176,6 +177,8 @@ void RigPoller::armSpanCheck()
     };
     consider(m_watch.spanEndsAtMs());
     consider(m_watch.quietEndsAtMs());
+    if (m_confirmDue && !m_awaiting)
+        consider(std::max(m_lastBytesMs + quietGapMs(), now + 1));
     if (m_awaiting && !m_answered && !m_watch.silent())
         consider(m_asking.firstByteMs < 0 ? m_asking.sentMs.back() + firstByteTimeMs(m_asking.request.size())
                                           : m_answerDueMs);
@@ -196,9 +199,17 @@ void RigPoller::checkSpan()
     // next send tick (at "10 Sec", 10 s later).
     if (m_awaiting)
         followRequest();
+    // A change to confirm of a radio read by position, held while the rest of its block
+    // might come: asked once the line has been quiet that long, not a tick later.
+    if (m_confirmDue && !m_awaiting && m_timing.nowMs() >= m_lastBytesMs + quietGapMs()) {
+        m_lineBusy = false;
+        askAgainIfHurried();
+    }
     m_watch.checkSpan(!m_awaiting && !m_answered);
     armSpanCheck();
 }
+
+qint64 RigPoller::quietGapMs() const { return std::max<qint64>(20, 10 * m_characterUs / 1000); }
 
 void RigPoller::setPollInterval(int ms, bool mayHurry) { m_pace.choose(ms, mayHurry); }
 
@@ -210,7 +221,9 @@ void RigPoller::askAgainIfHurried()
 {
     if ((!m_pace.hurrying() && !m_confirmDue) || m_awaiting || !m_answered || m_tuning > 0)
         return;
+    m_confirmingNow = m_confirmDue;
     askNow(); // answered: nothing left for a read tick
+    m_confirmingNow = false;
 }
 
 void RigPoller::askNow()
@@ -237,7 +250,14 @@ void RigPoller::sendPhase()
         // The answers may still be on their way: the radio is not asked over them.
         if (m_awaiting && !followRequest())
             return;
-        m_watch.pollEnded();
+        // A request asked again to confirm a change is part of the poll that read it: the
+        // watch counts the poll unread only once its confirmations are over too.
+        const bool confirming = m_confirmingNow;
+        if (!confirming)
+            m_watch.pollEnded();
+        // A change whose confirmations are over unagreed is given up as the next poll goes.
+        if (!confirming && !m_confirmDue && m_agreement.waiting())
+            m_agreement.dropChanges();
         if (m_port.outputQueued() != 0) {
             // The last request is still going out (the line is slow, or held by the radio):
             // nothing more is queued behind it.
@@ -288,7 +308,8 @@ void RigPoller::sendPhase()
                         .asks = readingsCounted(RigRequestToggle),
                         .toggle = askedToggle};
             m_answerDueMs = now + answerTimeMs(request->size());
-            m_watch.pollSent(readingsCounted(RigRequestToggle));
+            if (!confirming)
+                m_watch.pollSent(readingsCounted(RigRequestToggle));
         }
         m_due.ask(m_driver->repliesAsked(*request));
         m_answered = false;
@@ -451,6 +472,8 @@ void RigPoller::readArrived()
     if (bytes.isEmpty())
         return;
     m_lineBusy = true;
+    if (m_driver->readsByPosition())
+        m_lastBytesMs = m_timing.nowMs();
     const bool radio = radioBytesIn(bytes);
     if (radio) {
         m_watch.heard();
@@ -485,11 +508,9 @@ void RigPoller::takeReply(const QByteArray& reply, bool fromRadio)
     const quint8 heldVfo = report.kenwoodVfoCode;
     const bool answered = m_driver->decode(reply, m_requests, RigRequestToggle, report);
     const bool port = m_driver->usesPort();
-    if (port && fromRadio && report.kenwoodVfoCode != heldVfo)
-        report.kenwoodVfoCode = m_agreement.takeVfo(heldVfo, report.kenwoodVfoCode);
     // The exchange files of a radio reached without the port are no line's to damage.
     const RigReadings read =
-        port && fromRadio ? agreedReadings(report.read, heldFrequency, heldMode) : report.read;
+        port && fromRadio ? agreedReadings(report.read, heldFrequency, heldMode, heldVfo) : report.read;
     if (port) {
         const qsizetype due = qsizetype(m_due.answers.size());
         m_driver->takeAnswers(reply, answered, m_requests, report, m_due);
@@ -559,11 +580,19 @@ bool RigPoller::radioBytesIn(const QByteArray& bytes)
     return false;
 }
 
-RigReadings RigPoller::agreedReadings(const RigReadings& read, float heldFrequency, const QString& heldMode)
+RigReadings RigPoller::agreedReadings(const RigReadings& read, float heldFrequency, const QString& heldMode,
+                                      quint8 heldVfo)
 {
     if (!read.any())
         return read;
+    const int changes = m_agreement.changesSoFar();
+    // The information reply that gave the frequency named the VFO (a reply of another kind
+    // leaves it as it was).
+    if (read.frequency)
+        report.kenwoodVfoCode = m_agreement.takeVfo(heldVfo, report.kenwoodVfoCode);
     const RigReadings taken = m_agreement.take(read, report.frequency, report.mode);
+    if (m_agreement.changesSoFar() != changes)
+        m_confirmAsks = 0; // another change: asked again anew
     if (read.frequency && !taken.frequency)
         report.frequency = heldFrequency;
     if (read.mode && !taken.mode)

@@ -85,6 +85,8 @@ public:
     quint8 RigRequestToggle = 0;
     RigReport report;
     bool polling() const { return tmrGetData.isActive(); }
+    // Whether a changed reading waits for the answers that confirm it.
+    bool changeWaiting() const { return m_agreement.waiting(); }
     // Whether the radio is reported silent (a reading unread for a while, or its port failed).
     bool silent() const { return m_watch.silent(); }
 
@@ -224,7 +226,7 @@ private:
     // The readings of the reply just decoded that the log may take (RigAgreement); the
     // others are put back as the log holds them, and the request that read them is asked
     // again at once.
-    RigReadings agreedReadings(const RigReadings& read, float heldFrequency, const QString& heldMode);
+    RigReadings agreedReadings(const RigReadings& read, float heldFrequency, const QString& heldMode, quint8 heldVfo);
     void portFailed(const QString& reason);
     bool sendToRadio(const QByteArray& bytes, QString* error);
     bool tuneMode(float frequency, QString& mode, const QString& errorTitle);
@@ -263,6 +265,10 @@ private:
     bool m_confirmDue = false;
     quint8 m_confirmToggle = 0;
     int m_confirmAsks = 0;
+    bool m_confirmingNow = false; // the request going is asked again at once to confirm
+    qint64 m_lastBytesMs = 0; // when bytes last came
+    // How long the line must have been quiet for a block read by position to be over.
+    qint64 quietGapMs() const;
     QByteArray m_echo; // what the line may still carry back of the requests written
     qint64 m_lateMs = 0; // how long the radio's last answer took to its first byte
     RepliesDue m_due; // what the last request waits for

@@ -26,11 +26,11 @@ TEST_F(RigPolling, SendThenReadAndHandOverTheCurrentReadingsAtEveryReply)
     EXPECT_EQ(modes.size(), 3u);
     clockMs += poller.answerTimeMs(6); // the garbled answer's time is over
     poll("FA00014074000;MD2;");
-    EXPECT_EQ(frequencies.size(), 5u) << "the mode changed: its reply and the one asked again both hand the frequency";
+    EXPECT_EQ(frequencies.size(), 6u) << "the mode changed: its reply and the two asked again each hand the frequency";
     EXPECT_FLOAT_EQ(frequencies.back(), 14.074f);
-    EXPECT_EQ(modes, (std::vector<QString>{"CW", "CW", "CW", "CW", "PH"})) << "the mode once a second answer agreed";
+    EXPECT_EQ(modes, (std::vector<QString>{"CW", "CW", "CW", "CW", "CW", "PH"})) << "the mode once two answers more agreed";
     poll("");
-    EXPECT_EQ(frequencies.size(), 5u) << "no reply, nothing handed over";
+    EXPECT_EQ(frequencies.size(), 6u) << "no reply, nothing handed over";
     EXPECT_EQ(poller.RigPollPhase, 0);
     EXPECT_EQ(takenBack, 0);
 }
@@ -212,12 +212,14 @@ TEST_F(RigPolling, AnAnswerIsReadAsItArrives)
     ASSERT_EQ(frequencies.size(), 2u) << "answers read together are handed over once";
     EXPECT_FLOAT_EQ(frequencies.back(), 7.03f) << "the newest of them, a change, waits for a second answer";
     port.arrive("FA00021074000;MD2;");
-    ASSERT_EQ(frequencies.size(), 3u);
+    EXPECT_EQ(frequencies.size(), 3u) << "a move to another band: one answer more";
+    port.arrive("FA00021074000;MD2;");
+    ASSERT_EQ(frequencies.size(), 4u);
     EXPECT_FLOAT_EQ(frequencies.back(), 21.074f);
     EXPECT_EQ(modes.back(), "PH");
     poller.tmrGetData.stop();
     port.arrive("FA00014074000;");
-    EXPECT_EQ(frequencies.size(), 3u) << "nothing is read while the poll is stopped";
+    EXPECT_EQ(frequencies.size(), 4u) << "nothing is read while the poll is stopped";
 }
 
 // A reply cut anywhere by the read tick is read whole at the next read, with its rest (the
@@ -450,29 +452,29 @@ TEST_F(RigPolling, InformationRepliesAtTheRadiosOwnLength)
          kenwood2,
          then(times(reply(14074000, '3', 29), Confirming),
               {reply(7030000, '2', 29), lost(reply(7030000, '2', 29), 6), reply(21025000, '2', 29)}),
-         {14.074f, 14.074f, 7.03f, 7.03f, 7.03f, 21.025f}, // a move: what was held, then the move agreed
+         {14.074f, 14.074f, 14.074f, 7.03f, 7.03f, 7.03f, 7.03f, 21.025f}, // a move: what was held twice, then the move agreed
          {}},
         {"a 37-character radio with a byte added before the mode of one answer, then moving",
          "Kenwood 2",
          kenwood2,
          then(times(reply(14074000, '3', 37), Confirming),
               {added(reply(14074000, '3', 37), 22), reply(14074000, '3', 37), reply(7030000, '1', 37)}),
-         {14.074f, 14.074f, 14.074f, 14.074f, 7.03f},
-         {"CW", "CW", "CW", "CW", "PH"}},
+         {14.074f, 14.074f, 14.074f, 14.074f, 14.074f, 7.03f},
+         {"CW", "CW", "CW", "CW", "CW", "PH"}},
         {"a 37-character radio that moves, its first answer a byte short",
          "Kenwood 2",
          kenwood2,
          then({lost(reply(14074000, '3', 37), 20)}, then(times(reply(14074000, '3', 37), Confirming), {reply(7030000, '2', 37)})),
-         {14.074f, 14.074f, 7.03f},
-         {"CW", "CW", "PH"}},
+         {14.074f, 14.074f, 14.074f, 7.03f},
+         {"CW", "CW", "CW", "PH"}},
         {"the Kenwood asked IF; and MD;, the mode from its mode reply",
          "Kenwood",
          {QStringLiteral("IF;"), QStringLiteral("MD;")},
          then(times(reply(14074000, '3', 32) + "MD3;", Confirming), {reply(7030000, '2', 32) + "MD2;"}),
-         {14.074f, 14.074f, 14.074f, 7.03f},
+         {14.074f, 14.074f, 14.074f, 14.074f, 7.03f},
          [] {
-             // Its first mode, its first frequency and its move each asked again once.
-             std::vector<QString> modes(Confirming + 2, QStringLiteral("CW"));
+             // Its first mode and its first frequency asked again once, its move twice.
+             std::vector<QString> modes(Confirming + 3, QStringLiteral("CW"));
              modes.push_back(QStringLiteral("PH"));
              return modes;
          }()},
@@ -515,11 +517,11 @@ TEST_F(RigPolling, ALineThatDamagesOneAnswerInFourIsFollowed)
         }
         // Read from the sixteenth answer; each answer after it hands over what is current: the
         // damaged ones what was read before them.
-        std::vector<float> expected(4, 14.074f); // the move's answer hands what was held
+        std::vector<float> expected(5, 14.074f); // the move's answer and the one after it hand what was held
         expected.insert(expected.end(), 6, 7.03f);
         EXPECT_EQ(frequencies, expected);
         if (length >= 31) {
-            std::vector<QString> modes_(4, QStringLiteral("CW"));
+            std::vector<QString> modes_(5, QStringLiteral("CW"));
             modes_.insert(modes_.end(), 6, QStringLiteral("PH"));
             EXPECT_EQ(modes, modes_);
         } else {
@@ -1181,6 +1183,11 @@ TEST_F(RigPolling, TheFrequencyIsTakenBackAsTheRadioIsToldSilent)
                 clockMs += 10000;
             }
             ASSERT_FALSE(frequencies.empty());
+            // A radio read by position confirms its first readings a tick later each, held
+            // for a quiet line: it may be told silent for a moment at the start.
+            ASSERT_FALSE(poller.silent());
+            silences.clear();
+            takenBack = 0;
             const size_t handed = frequencies.size();
             for (int n = 0; n < 6; ++n) {
                 poll({});
@@ -1328,7 +1335,7 @@ TEST_F(RigPolling, AFailedPortIsToldAtOnceAndOpenedAgainNowAndThen)
     clockMs += 3000;
     poll("FA00007030000;MD3;");
     EXPECT_EQ(reopenings, 2);
-    EXPECT_EQ(port.written, "FA;MD;FA;MD;") << "the move asked again at once, to be confirmed";
+    EXPECT_EQ(port.written, "FA;MD;FA;MD;FA;MD;") << "the move asked again at once, twice, to be confirmed";
     EXPECT_EQ(answeredAgain, 1);
     EXPECT_FLOAT_EQ(frequencies.back(), 7.03f);
 }

@@ -74,7 +74,8 @@ protected:
         port.received += reply;
         qsizetype before = port.written.size();
         poller.tmrGetData_Timer();
-        for (int asked = 0; port.written.size() > before && poller.RigPollPhase == 1 && asked < 8; ++asked) {
+        for (int asked = 0; port.written.size() > before && poller.RigPollPhase == 1 && poller.changeWaiting() && asked < 8;
+             ++asked) {
             port.received += again.value_or(reply);
             before = port.written.size();
             poller.tmrGetData_Timer();
@@ -89,7 +90,8 @@ protected:
         port.received += answer(port.written.mid(before));
         before = port.written.size();
         poller.tmrGetData_Timer();
-        for (int asked = 0; port.written.size() > before && poller.RigPollPhase == 1 && asked < 8; ++asked) {
+        for (int asked = 0; port.written.size() > before && poller.RigPollPhase == 1 && poller.changeWaiting() && asked < 8;
+             ++asked) {
             port.received += answer(port.written.mid(before));
             before = port.written.size();
             poller.tmrGetData_Timer();
