@@ -5,9 +5,10 @@
 # 127.0.0.1 (bench/burst_cluster.py) and its Done leaving the list or the band map shown;
 # with "map", the spectrum map is opened over the window by a double click on the band map.
 # Then three times: a quiet moment, a burst of 500 lines in one write, and the window
-# thread's CPU time over the 1.5 s after it, less that of the 1.5 s before it (the clocks'
-# ticks), from the kernel's account of the thread (/proc/PID/task/PID/schedstat); beside
-# it the time the thread was ready but waited for a CPU.
+# thread's CPU time over the 2 s after it, less that of the 2 s before it (the clocks'
+# ticks, two of the once-a-second clock in each), from the kernel's account of the thread
+# (/proc/PID/task/PID/schedstat); beside it the time the thread was ready but waited for
+# a CPU.
 #   bench/program_spot_bursts.sh PROGRAM FULL-LOG-WRITER [list|map] [out|in]
 # FULL-LOG-WRITER is build/bench/brevant_full_log; "in" runs the station in Texas. With
 # BURST_PROFILE=FILE, the window thread is profiled (perf record) through the bursts.
@@ -72,11 +73,11 @@ for burst in 1 2 3; do
     sleep 2
     read_use
     run0=$RUN wait0=$WAIT
-    sleep 1.5
+    sleep 2
     read_use
     run1=$RUN wait1=$WAIT
     kill -USR1 "$cluster"
-    sleep 1.5
+    sleep 2
     read_use
     cpu=$(awk -v a="$run0" -v b="$run1" -v c="$RUN" 'BEGIN { printf "%.1f", ((c - b) - (b - a)) / 1e6 }')
     ready=$(awk -v a="$wait0" -v b="$wait1" -v c="$WAIT" 'BEGIN { printf "%.1f", ((c - b) - (b - a)) / 1e6 }')
