@@ -5,13 +5,13 @@
 # 127.0.0.1 (bench/burst_cluster.py) and its Done leaving the list or the band map shown;
 # with "map", the spectrum map is opened over the window by a double click on the band map.
 # Then three times: a quiet moment, a burst of 500 lines in one write, and the window
-# thread's CPU time over the 2 s after it, less that of the 2 s before it (the clocks'
-# ticks, two of the once-a-second clock in each), from the kernel's account of the thread
-# (/proc/PID/task/PID/schedstat); beside it the time the thread was ready but waited for
-# a CPU.
+# thread's CPU time for it, from the kernel's account of the thread
+# (/proc/PID/task/PID/schedstat), with the time from the burst until the thread was done.
 #   bench/program_spot_bursts.sh PROGRAM FULL-LOG-WRITER [list|map] [out|in]
 # FULL-LOG-WRITER is build/bench/brevant_full_log; "in" runs the station in Texas. With
-# BURST_PROFILE=FILE, the window thread is profiled (perf record) through the bursts.
+# BURST_PROFILE=FILE, the window thread is profiled (perf record) through the bursts; with
+# BURST_TRACE=1, each burst's moves of the thread's CPU time are shown (ms after the burst:
+# ms of CPU).
 set -uo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
 E2E_SCENARIO=program_spot_bursts
@@ -60,8 +60,34 @@ for shownWindow in $(xdotool search --onlyvisible --name . 2>/dev/null); do
     e2e_log "on the screen: $(xdotool getwindowname "$shownWindow" 2>/dev/null)"
 done
 
-thread=/proc/$E2E_PROGRAM_PID/task/$E2E_PROGRAM_PID/schedstat
-read_use() { read -r RUN WAIT _ <"$thread"; }
+# The window thread's CPU time as the kernel counts it, read every 2 ms from the burst on
+# until it has not moved for 150 ms: the burst's CPU time is what it took from the burst to
+# its last move before that quiet (a tick of the clocks after it is not counted), its span
+# the time from the burst to that last move.
+busyAfterBurst()
+{
+    python3 - "$E2E_PROGRAM_PID" "$cluster" <<'PY'
+import os, signal, sys, time
+pid, cluster = int(sys.argv[1]), int(sys.argv[2])
+path = "/proc/%d/task/%d/schedstat" % (pid, pid)
+def cpu():
+    with open(path) as f:
+        return int(f.read().split()[0])
+start = cpu()
+t0 = time.monotonic()
+os.kill(cluster, signal.SIGUSR1)
+last, moved = start, t0
+trace = []
+while time.monotonic() - moved < 0.15:
+    time.sleep(0.002)
+    now = cpu()
+    if now != last:
+        trace.append((time.monotonic() - t0, now - last))
+        last, moved = now, time.monotonic()
+print("%.1f %.1f" % ((last - start) / 1e6, (moved - t0) * 1e3))
+if os.environ.get("BURST_TRACE"): sys.stderr.write(" ".join("%.0f:%.2f" % (t * 1e3, d / 1e6) for t, d in trace) + "\n")
+PY
+}
 results=()
 if [ -n "${BURST_PROFILE:-}" ]; then
     perf record -F 20000 --call-graph dwarf,16384 -t "$E2E_PROGRAM_PID" -o "$BURST_PROFILE" >"$E2E_TMP/perf.out" 2>&1 &
@@ -71,23 +97,15 @@ if [ -n "${BURST_PROFILE:-}" ]; then
 fi
 for burst in 1 2 3; do
     sleep 2
-    read_use
-    run0=$RUN wait0=$WAIT
-    sleep 2
-    read_use
-    run1=$RUN wait1=$WAIT
-    kill -USR1 "$cluster"
-    sleep 2
-    read_use
-    cpu=$(awk -v a="$run0" -v b="$run1" -v c="$RUN" 'BEGIN { printf "%.1f", ((c - b) - (b - a)) / 1e6 }')
-    ready=$(awk -v a="$wait0" -v b="$wait1" -v c="$WAIT" 'BEGIN { printf "%.1f", ((c - b) - (b - a)) / 1e6 }')
-    e2e_log "burst $burst: the window thread's CPU $cpu ms, ready but waiting $ready ms"
+    read -r cpu span < <(busyAfterBurst 2>>"$E2E_TMP/trace.txt")
+    e2e_log "burst $burst: the window thread's CPU $cpu ms, busy from the burst for $span ms"
     results+=("$cpu")
 done
 if [ -n "${BURST_PROFILE:-}" ]; then
     kill -INT "$profiler"
     wait "$profiler"
 fi
+[ -n "${BURST_TRACE:-}" ] && cat "$E2E_TMP/trace.txt"
 e2e_screenshot after
 e2e_expect_running
 median=$(printf '%s\n' "${results[@]}" | sort -n | sed -n 2p)
