@@ -9,6 +9,15 @@
 // counter worst_ms). Goal: within one 16 ms frame. And one spot arriving at a band map that
 // already shows a full store.
 //
+// Beside the wall time, the window thread's own CPU time (cpu_ms its mean; worst_cpu_ms the
+// CPU time of the iteration of the worst wall time, cpu_max_ms the most any iteration
+// took) and what the system did to the thread in the worst iteration (worst_switches: the
+// times it was put off the CPU for another; worst_faults: pages first touched): a worst
+// wall time of small CPU time was the machine's, not the window's. With
+// BREVANT_BENCH_SLOW_MS=N each iteration of more than N ms is told on the standard error,
+// its phases (the read, the passes of events after it) and its start and end on
+// CLOCK_MONOTONIC, to match with a profile taken with `perf record -k CLOCK_MONOTONIC`.
+//
 // The window runs on the display the environment names (QT_QPA_PLATFORM; offscreen when
 // none is named), since only a real X server shows what moving widgets costs there:
 //   ./build/bench/brevant_spot_display_bench                  (offscreen)
@@ -35,17 +44,115 @@
 #include <algorithm>
 #include <benchmark/benchmark.h>
 #include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <ctime>
 #include <memory>
 #include <string>
+#include <sys/resource.h>
 #include <utility>
 
 namespace {
 
-using Seconds = std::chrono::duration<double>;
 using SteadyClock = std::chrono::steady_clock;
 
 enum class WindowKind { OutOfState, InState };
 enum class Display { BandMap, List, SpectrumMap };
+
+// What the window thread has used so far: its CPU time, the times it was switched off the
+// CPU against its will and the pages it first touched.
+struct ThreadUse {
+    double cpuMs = 0;
+    long switches = 0;
+    long waits = 0; // the times it gave the CPU up to wait
+    long faults = 0;
+};
+
+ThreadUse threadUse()
+{
+    timespec cpu{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &cpu);
+    rusage usage{};
+    getrusage(RUSAGE_THREAD, &usage);
+    return {double(cpu.tv_sec) * 1e3 + double(cpu.tv_nsec) / 1e6, usage.ru_nivcsw, usage.ru_nvcsw, usage.ru_minflt};
+}
+
+double monotonicSeconds()
+{
+    timespec now{};
+    clock_gettime(CLOCK_MONOTONIC, &now);
+    return double(now.tv_sec) + double(now.tv_nsec) / 1e9;
+}
+
+// The iterations of one benchmark: each timed from the read to the window idle again, with
+// the thread's use beside it.
+class IterationTimes {
+public:
+    IterationTimes(benchmark::State& bench, std::string name) : m_bench(bench), m_name(std::move(name))
+    {
+        if (const char* slow = std::getenv("BREVANT_BENCH_SLOW_MS"))
+            m_slowMs = std::atof(slow);
+    }
+
+    // The read, and the window working off what it posted, timed.
+    template <typename Read>
+    void time(Read&& read)
+    {
+        const double startedAt = monotonicSeconds();
+        const ThreadUse before = threadUse();
+        const auto t0 = SteadyClock::now();
+        read();
+        const auto t1 = SteadyClock::now();
+        SteadyClock::time_point passes[3];
+        for (auto& passEnd : passes) {
+            QCoreApplication::processEvents();
+            passEnd = SteadyClock::now();
+        }
+        const ThreadUse after = threadUse();
+        const double wall = milliseconds(passes[2] - t0);
+        const double cpu = after.cpuMs - before.cpuMs;
+        m_bench.SetIterationTime(wall / 1e3);
+        ++m_count;
+        m_cpuSum += cpu;
+        m_cpuMax = std::max(m_cpuMax, cpu);
+        if (wall > m_worst) {
+            m_worst = wall;
+            m_worstCpu = cpu;
+            m_worstSwitches = after.switches - before.switches;
+            m_worstFaults = after.faults - before.faults;
+        }
+        if (m_slowMs > 0 && (wall > m_slowMs || cpu > m_slowMs))
+            std::fprintf(stderr,
+                         "%s: iteration %d took %.2f ms (CPU %.2f ms, %ld switches, %ld waits, %ld faults): read %.2f, "
+                         "passes %.2f %.2f %.2f ms; monotonic %.6f to %.6f\n",
+                         m_name.c_str(), m_count, wall, cpu, after.switches - before.switches,
+                         after.waits - before.waits, after.faults - before.faults, milliseconds(t1 - t0), milliseconds(passes[0] - t1),
+                         milliseconds(passes[1] - passes[0]), milliseconds(passes[2] - passes[1]), startedAt,
+                         startedAt + wall / 1e3);
+    }
+
+    void report()
+    {
+        m_bench.counters["worst_ms"] = m_worst;
+        m_bench.counters["worst_cpu_ms"] = m_worstCpu;
+        m_bench.counters["worst_switches"] = double(m_worstSwitches);
+        m_bench.counters["worst_faults"] = double(m_worstFaults);
+        m_bench.counters["cpu_ms"] = m_count > 0 ? m_cpuSum / m_count : 0;
+        m_bench.counters["cpu_max_ms"] = m_cpuMax;
+    }
+
+private:
+    benchmark::State& m_bench;
+    const std::string m_name;
+    double m_slowMs = 0;
+    int m_count = 0;
+    double m_cpuSum = 0;
+    double m_cpuMax = 0;
+    double m_worst = 0;
+    double m_worstCpu = 0;
+    long m_worstSwitches = 0;
+    long m_worstFaults = 0;
+};
 
 // Spots all over 20 m (and, every fifth line, 40 m, for the spectrum map's other lines);
 // line i of the run has a frequency and a call of its own, a call coming back every 260
@@ -188,26 +295,19 @@ int spectrumLabelsShown(const SpectrumMap& map)
 }
 
 // Bursts of new lines, each in one read, and the window idle again.
-void timeBursts(benchmark::State& bench, SpotWindowRig& rig)
+void timeBursts(benchmark::State& bench, SpotWindowRig& rig, const std::string& name)
 {
     static int sent = 0; // lines sent in this run: every burst is new
-    double worst = 0;
+    IterationTimes times(bench, name);
     for (auto _ : bench) {
-        bench.PauseTiming();
         const QByteArray burst = clusterBurst(500, sent);
         sent += 500;
-        bench.ResumeTiming();
-        const auto t0 = SteadyClock::now();
-        rig.cluster().send(burst);
-        workOffEvents();
-        const auto t1 = SteadyClock::now();
-        bench.SetIterationTime(Seconds(t1 - t0).count());
-        worst = std::max(worst, milliseconds(t1 - t0));
+        times.time([&] { rig.cluster().send(burst); });
     }
-    bench.counters["worst_ms"] = worst;
+    times.report();
 }
 
-void SpotBurst(benchmark::State& bench, WindowKind kind, Display display)
+void SpotBurst(benchmark::State& bench, WindowKind kind, Display display, const std::string& name)
 {
     SpotWindowRig* rig = rigFor(kind, display, bench);
     if (!rig)
@@ -215,7 +315,7 @@ void SpotBurst(benchmark::State& bench, WindowKind kind, Display display)
     MainForm& w = rig->window();
     SpotAreaPanel& area = *w.spotArea;
     if (display != Display::SpectrumMap) {
-        timeBursts(bench, *rig);
+        timeBursts(bench, *rig, name);
     } else {
         // The map is modal, as the program shows it: the bursts run inside its showing, once
         // it is on the screen (its load lets events run before it is shown).
@@ -233,7 +333,7 @@ void SpotBurst(benchmark::State& bench, WindowKind kind, Display display)
                 }
             } else {
                 QCoreApplication::processEvents();
-                timeBursts(bench, *rig);
+                timeBursts(bench, *rig, name);
                 spectrumLabels = spectrumLabelsShown(*map);
             }
             map->hide();
@@ -253,7 +353,7 @@ void SpotBurst(benchmark::State& bench, WindowKind kind, Display display)
 }
 
 // One spot at a band map showing a full store, as a quiet cluster sends them.
-void OneSpot(benchmark::State& bench, WindowKind kind)
+void OneSpot(benchmark::State& bench, WindowKind kind, const std::string& name)
 {
     SpotWindowRig* rig = rigFor(kind, Display::BandMap, bench);
     if (!rig)
@@ -261,17 +361,12 @@ void OneSpot(benchmark::State& bench, WindowKind kind)
     rig->cluster().send(clusterBurst(50));
     workOffEvents();
     int next = 50;
-    double worst = 0;
+    IterationTimes times(bench, name);
     for (auto _ : bench) {
         const QByteArray line = clusterBurst(1, next++);
-        const auto t0 = SteadyClock::now();
-        rig->cluster().send(line);
-        workOffEvents();
-        const auto t1 = SteadyClock::now();
-        bench.SetIterationTime(Seconds(t1 - t0).count());
-        worst = std::max(worst, milliseconds(t1 - t0));
+        times.time([&] { rig->cluster().send(line); });
     }
-    bench.counters["worst_ms"] = worst;
+    times.report();
     if (rig->labelsShown() == 0)
         bench.SkipWithError("the band map shows no spot");
     bench.counters["labels"] = rig->labelsShown();
@@ -285,11 +380,12 @@ void registerWindow(WindowKind kind)
             + (display == Display::BandMap ? "/SpotBurst500_BandMap"
                : display == Display::List  ? "/SpotBurst500_List"
                                            : "/SpotBurst500_BandMapAndSpectrumMap");
-        benchmark::RegisterBenchmark(name.c_str(), [kind, display](benchmark::State& s) { SpotBurst(s, kind, display); })
+        benchmark::RegisterBenchmark(name.c_str(), [kind, display, name](benchmark::State& s) { SpotBurst(s, kind, display, name); })
             ->Unit(benchmark::kMillisecond)
             ->UseManualTime();
     }
-    benchmark::RegisterBenchmark((window + "/OneSpot_BandMap").c_str(), [kind](benchmark::State& s) { OneSpot(s, kind); })
+    const std::string oneSpot = window + "/OneSpot_BandMap";
+    benchmark::RegisterBenchmark(oneSpot.c_str(), [kind, oneSpot](benchmark::State& s) { OneSpot(s, kind, oneSpot); })
         ->Unit(benchmark::kMicrosecond)
         ->UseManualTime();
 }

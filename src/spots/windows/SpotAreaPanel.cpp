@@ -117,6 +117,11 @@ void SpotAreaPanel::redrawSpotDisplays()
     if (due.spectrum && m_spectrum && m_spectrum->isVisible())
         m_spectrum->BandMapLabelDisplay();
     spotRows->addNewest(due.rows);
+    // The list's rows laid out now rather than on the view's own deferred layout, which
+    // comes after the repaint the change asks for: that repaint would draw the list empty
+    // and a second one draw it again, each a trip to the display server.
+    if (!due.rows.isEmpty() && txtDX->isVisible())
+        txtDX->doItemsLayout();
 }
 
 void SpotAreaPanel::DisplayBandMapLabels() { bandMap->DisplayBandMapLabels(); }
