@@ -40,21 +40,24 @@
 // 20000 answers a seed, 3 threads. Seeds are shared out among the threads; each report is
 // fed on one thread. The output is the same whatever the threads.
 //
-// --pairs N: what two damaged answers in a row still hand the log, now that a changed
-// reading is taken only once a second answer agrees (RigAgreement). For each answer of the
-// radios (the information reply at each of its lengths, its form confirmed; "FA;MD;"; the
+// --runs N: what answers damaged in place still hand the log through the agreement of
+// changed readings (RigAgreement), fed as the poll feeds it. For each answer of the radios
+// (the information reply at each of its lengths, its form confirmed; "FA;MD;"; the
 // FTdx9000's, the Orion's, the CI-V frames, the Yaesu block, the Ten-Tec front panel's), the
-// radio held at 14.074 MHz in CW, it draws N pairs of answers each damaged on its own (text
-// replies as --harm flip and lost-and-digit do, in their fields; binary ones by one bit of
-// any byte flipped), decodes each through the radio type's driver as the poll does, and
-// feeds the agreement the reading held, then the two: it counts the pairs whose second is
-// taken with a value the radio never had (a wrong mode, another MHz, a frequency more than
-// 1 kHz off in the same MHz, or one within 1 kHz), and those where a damaged answer then a
-// whole one, or a whole one then a damaged one, hand a wrong value. Then a run of N * K
-// answers (--share K, 3 unless given), each damaged with a chance of one in K, fed in turn.
+// radio held at 14.074 MHz in CW, it feeds N answers, each damaged (every one, then one in
+// three at random; text replies as --harm flip and lost-and-digit do, in their fields, binary
+// ones by one bit of any byte flipped), decoded through the radio type's driver: the answer
+// to a poll, the request asked again at once while a change waits (up to four times, anew
+// for a new change), then the next poll, which gives up a change still waiting. It counts the
+// values handed that the radio never had, as each replaces the one the log held: another MHz
+// or band, 1 kHz or more off in the same MHz, within 1 kHz (which the log keeps as the
+// radio's), another mode, another VFO named; and prints them per damaged answer and as a
+// count for ten minutes at "100 ms" (a poll each 0.2 s; a request asked in turn with the
+// other, in every second one). The runs are shared out among --threads (3 unless given);
 // --seed the generator's seed (1).
 
 #include "FakeRadio.h"
+#include "core/AmateurBands.h"
 #include "rig/KenwoodCodec.h"
 #include "rig/RigAgreement.h"
 #include "rig/RigReport.h"
@@ -84,7 +87,7 @@ constexpr size_t Kept = 64;
     std::fputs("usage: brevant-if-scan [--harm lost|digit|two-digits|three-lost|mix|flip|lost-and-digit]"
                " [--share K] [--heal N] [--length 29..38] [--vfo A|B] [--fields zero|set]"
                " [--seeds FIRST LAST | --seeds COUNT] [--answers N] [--threads N] [--quiet]\n"
-               "       brevant-if-scan --pairs N [--share K] [--seed SEED]\n",
+               "       brevant-if-scan --runs N [--seed SEED] [--threads N]\n",
                stderr);
     std::exit(2);
 }
@@ -225,29 +228,31 @@ std::string literal(const QByteArray& bytes)
 }
 
 
-// --pairs: what two damaged answers in a row that agree hand the log (RigAgreement), the
-// radio held at 14.074 MHz in CW.
-struct PairRadio {
+// --runs: what answers damaged in place still hand the log, fed to the agreement as the
+// poll feeds it (RigAgreement), the radio held at 14.074 MHz in CW.
+struct RunRadio {
     const char* name;
     const char* rig;
     RigRequests requests;
     quint8 toggle; // as the send tick leaves it (1: the frequency was asked, where in turn)
     QByteArray whole;
     bool text; // damaged in its fields as FakeRadio::harmed does; else one bit of any byte
+    bool inTurn; // asked in turn with the radio's other request: every second poll
 };
 
 struct Reading {
     RigReadings read;
     float frequency = 0;
     QString mode;
+    quint8 vfo = 0;
 };
 
-Reading decoded(const RigDriver& driver, const PairRadio& radio, const RigReport& known, const QByteArray& reply)
+Reading decoded(const RigDriver& driver, const RunRadio& radio, const RigReport& known, const QByteArray& reply)
 {
     RigReport report = known;
     report.read = {};
     driver.decode(reply, radio.requests, radio.toggle, report);
-    return {report.read, report.frequency, report.mode};
+    return {report.read, report.frequency, report.mode, report.kenwoodVfoCode};
 }
 
 // One bit of any byte flipped.
@@ -258,39 +263,127 @@ QByteArray flippedAnywhere(QByteArray reply, std::mt19937& random)
     return reply;
 }
 
-// What the log was handed that the radio never had, by kind.
-struct Wrong {
-    long long any = 0, mode = 0, megahertz = 0, kilohertz = 0, withinAgreeing = 0;
-    // Counts the readings `taken` of `reading` that differ from `held`; true for any.
-    bool count(const RigReadings& taken, const Reading& reading, const Reading& held)
-    {
-        const bool wrongMode = taken.mode && reading.mode != held.mode;
-        const bool wrongFrequency = taken.frequency && reading.frequency != held.frequency;
-        mode += wrongMode ? 1 : 0;
-        if (wrongFrequency) {
-            const double hz = std::fabs(double(reading.frequency) - double(held.frequency)) * 1e6;
-            if (hz <= double(RigAgreement::AgreeingHz) + 0.5)
-                ++withinAgreeing;
-            else if (std::floor(reading.frequency) != std::floor(held.frequency))
-                ++megahertz;
-            else
-                ++kilohertz;
-        }
-        any += wrongMode || wrongFrequency ? 1 : 0;
-        return wrongMode || wrongFrequency;
+// The band of the list a frequency lies in (by its index), or -1 for none.
+int bandOf(float mhz)
+{
+    const double units = double(mhz) * 10000.0;
+    int index = 0;
+    for (const AmateurBand& band : amateurBands()) {
+        if ((band.uses & AmateurBand::Lookup) && units >= double(band.lower) && units <= double(band.upper))
+            return index;
+        ++index;
     }
+    return -1;
+}
+
+// The poll's answers to one request, and what the agreement handed of them that the radio
+// never had (each value counted once, as it replaced the one the log held).
+struct RunTally {
+    long long answers = 0, damaged = 0, polls = 0, readsOther = 0;
+    long long megahertz = 0; // another MHz or band
+    long long kilohertz = 0; // the same MHz and band, 1 kHz or more off
+    long long within = 0; // within 1 kHz: the log keeps it as the radio's
+    long long mode = 0, vfo = 0;
+    long long heldWrong = 0; // answers after which the log held another MHz, kHz, mode or VFO
+    long long wrong() const { return megahertz + kilohertz + mode + vfo; }
 };
 
+constexpr int MostConfirmAsks = 4; // as RigPoller asks again at once while a change waits
+
+// `answers` answers, each damaged with a chance of one in `share`: the answer to a poll,
+// then, while a change waits, the request asked again at once (up to four times, anew for
+// each new change), then the next poll, which gives up a change still waiting.
+RunTally runOf(const RigDriver& driver, const RunRadio& radio, const RigReport& known, const Reading& held,
+               FakeRadio::LineHarm harm, long long share, long long answers, quint32 seed)
+{
+    std::mt19937 random(seed);
+    RigAgreement agreement;
+    agreement.take(held.read, held.frequency, held.mode);
+    agreement.take(held.read, held.frequency, held.mode);
+    Reading log = held;
+    RunTally tally;
+    int asks = 0;
+    bool askAgain = false;
+    for (long long n = 0; n < answers; ++n) {
+        if (!askAgain) {
+            ++tally.polls;
+            if (agreement.waiting())
+                agreement.dropChanges();
+        }
+        const bool hit = share <= 1 || std::uniform_int_distribution<long long>(0, share - 1)(random) == 0;
+        Reading r = held;
+        if (hit) {
+            ++tally.damaged;
+            r = decoded(driver, radio, known,
+                        radio.text ? FakeRadio::harmed(radio.whole, harm, random)
+                                   : flippedAnywhere(radio.whole, random));
+            if ((r.read.frequency && r.frequency != held.frequency) || (r.read.mode && r.mode != held.mode)
+                || (r.read.frequency && r.vfo != held.vfo))
+                ++tally.readsOther;
+        }
+        ++tally.answers;
+        const int changes = agreement.changesSoFar();
+        if (r.read.frequency) {
+            const quint8 vfo = agreement.takeVfo(log.vfo, r.vfo);
+            if (vfo != log.vfo && vfo != held.vfo)
+                ++tally.vfo;
+            log.vfo = vfo;
+        }
+        const RigReadings taken = agreement.take(r.read, r.frequency, r.mode);
+        if (taken.frequency && r.frequency != log.frequency && r.frequency != held.frequency) {
+            if (frequenciesAgree(r.frequency, held.frequency))
+                ++tally.within;
+            else if (std::floor(r.frequency) != std::floor(held.frequency) || bandOf(r.frequency) != bandOf(held.frequency))
+                ++tally.megahertz;
+            else
+                ++tally.kilohertz;
+        }
+        if (taken.frequency)
+            log.frequency = r.frequency;
+        if (taken.mode && r.mode != log.mode && r.mode != held.mode)
+            ++tally.mode;
+        if (taken.mode)
+            log.mode = r.mode;
+        if (!frequenciesAgree(log.frequency, held.frequency) || log.mode != held.mode || log.vfo != held.vfo)
+            ++tally.heldWrong;
+        if (agreement.changesSoFar() != changes)
+            asks = 0; // another change: asked again anew
+        if (!agreement.waiting()) {
+            asks = 0;
+            askAgain = false;
+        } else if (asks < MostConfirmAsks) {
+            ++asks;
+            askAgain = true;
+        } else {
+            askAgain = false;
+        }
+    }
+    return tally;
+}
+
+// "1 in 56,000": the ratio to two figures past a thousand, the thousands marked.
 std::string odds(long long part, long long whole)
 {
     if (part == 0)
         return "none";
-    char text[48];
-    std::snprintf(text, sizeof text, "1 in %.0f", double(whole) / double(part));
-    return text;
+    double ratio = double(whole) / double(part);
+    if (ratio >= 1000) {
+        const double step = std::pow(10.0, std::floor(std::log10(ratio)) - 1);
+        ratio = std::round(ratio / step) * step;
+    }
+    std::string digits = std::to_string((long long)std::llround(ratio));
+    for (auto at = qsizetype(digits.size()) - 3; at > 0; at -= 3)
+        digits.insert(size_t(at), ",");
+    return "1 in " + digits;
 }
 
-int runPairs(long long pairs, long long share, quint32 seed)
+// Ten minutes at "100 ms": a poll each 0.2 s, half of them for a request asked in turn.
+double inTenMinutes(long long count, const RunTally& tally, bool inTurn)
+{
+    return tally.polls ? double(count) / double(tally.polls) * (inTurn ? 1500.0 : 3000.0) : 0.0;
+}
+
+int runRuns(long long answers, quint32 seed, long long threads)
 {
     const auto hex = [](const char* pairsText) { return QByteArray::fromHex(pairsText); };
     const RigRequests kenwood{QStringLiteral("FA;"), QStringLiteral("MD;")};
@@ -300,91 +393,103 @@ int runPairs(long long pairs, long long share, quint32 seed)
     const RigRequests yaesu{QStringLiteral("00 00 00 00 03"), {}};
     const RigRequests orion{QStringLiteral("?AF"), QStringLiteral("?RMM")};
     const RigRequests panel{QStringLiteral("3F 41 0D"), QStringLiteral("3F 4D 0D")};
-    const PairRadio radios[] = {
-        {"IF 38", "Kenwood 2", information, 0, FakeRadio::informationReply(14074000, '3', '0', 38), true},
-        {"IF 37", "Kenwood 2", information, 0, FakeRadio::informationReply(14074000, '3', '0', 37), true},
-        {"IF 32", "Kenwood 2", information, 0, FakeRadio::informationReply(14074000, '3', '0', 32), true},
-        {"IF 29", "Kenwood 2", information, 0, FakeRadio::informationReply(14074000, '3', '0', 29), true},
-        {"FA;MD;", "Kenwood", kenwood, 0, "FA00014074000;MD3;", true},
-        {"FTdx9000 FA", "Yaesu FTdx9000", ftdx, 1, "FA14074000;", true},
-        {"FTdx9000 MD0", "Yaesu FTdx9000", ftdx, 0, "MD03;", true},
-        {"Orion", "Ten Tec Orion", orion, 0, "@AF14074000\r@RMM3\r", true},
-        {"CI-V 03", "Icom", icom, 1, hex("FEFEE064030040071400FD"), false},
-        {"CI-V 04", "Icom", icom, 0, hex("FEFEE064040301FD"), false},
-        {"Yaesu 03", "Yaesu", yaesu, 0, hex("0140740002"), false},
-        {"Panel A", "Ten Tec Fnt Pnl", panel, 1, hex("4100D6C0900D"), false},
-        {"Panel M", "Ten Tec Fnt Pnl", panel, 0, hex("4D33330D"), false},
+    const RunRadio radios[] = {
+        {"IF 38", "Kenwood 2", information, 0, FakeRadio::informationReply(14074000, '3', '0', 38), true, false},
+        {"IF 37", "Kenwood 2", information, 0, FakeRadio::informationReply(14074000, '3', '0', 37), true, false},
+        {"IF 32", "Kenwood 2", information, 0, FakeRadio::informationReply(14074000, '3', '0', 32), true, false},
+        {"IF 29", "Kenwood 2", information, 0, FakeRadio::informationReply(14074000, '3', '0', 29), true, false},
+        {"FA;MD;", "Kenwood", kenwood, 0, "FA00014074000;MD3;", true, false},
+        {"FTdx9000 FA", "Yaesu FTdx9000", ftdx, 1, "FA14074000;", true, true},
+        {"FTdx9000 MD0", "Yaesu FTdx9000", ftdx, 0, "MD03;", true, true},
+        {"Orion", "Ten Tec Orion", orion, 0, "@AF14074000\r@RMM3\r", true, false},
+        {"CI-V 03", "Icom", icom, 1, hex("FEFEE064030040071400FD"), false, true},
+        {"CI-V 04", "Icom", icom, 0, hex("FEFEE064040301FD"), false, true},
+        {"Yaesu block", "Yaesu", yaesu, 0, hex("0140740002"), false, false},
+        {"Panel A", "Ten Tec Fnt Pnl", panel, 1, hex("4100D6C0900D"), false, true},
+        {"Panel M", "Ten Tec Fnt Pnl", panel, 0, hex("4D33330D"), false, true},
     };
-    std::printf("pairs of answers each damaged on its own, the radio held at 14.074 MHz CW; %lld pairs a row, "
-                "and a run of %lld answers with one in %lld damaged; seed %u\n",
-                pairs, pairs * share, share, seed);
-    std::printf("%-13s %-14s %8s %8s %8s %9s %6s %6s %6s %6s %6s %6s %s\n", "answer", "harm", "reads", "both",
-                "agree", "odds", "mode", "MHz", "kHz", "<=1kHz", "d,w", "w,d", "in the run");
-    for (const PairRadio& radio : radios) {
-        const auto driver = rigDriverFor(QLatin1String(radio.rig));
-        RigReport known;
-        for (int n = 0; n < 40; ++n) { // confirms the information reply's form
-            known.read = {};
-            driver->decode(radio.whole, radio.requests, radio.toggle, known);
-        }
-        const Reading held = decoded(*driver, radio, known, radio.whole);
-        if (!held.read.any()) {
-            std::printf("%s: the whole answer reads nothing\n", radio.name);
-            return 1;
-        }
-        RigAgreement holding;
-        holding.take(held.read, held.frequency, held.mode);
-        holding.take(held.read, held.frequency, held.mode);
-        const auto differs = [&](const Reading& r) {
-            return (r.read.frequency && r.frequency != held.frequency) || (r.read.mode && r.mode != held.mode);
-        };
-        for (const FakeRadio::LineHarm harm : {FakeRadio::LineHarm::BitFlipped, FakeRadio::LineHarm::LostAndDigit}) {
-            if (!radio.text && harm != FakeRadio::LineHarm::BitFlipped)
-                continue;
-            std::mt19937 random(seed);
-            const auto damaged = [&] {
-                return radio.text ? FakeRadio::harmed(radio.whole, harm, random) : flippedAnywhere(radio.whole, random);
-            };
-            long long readsOther = 0, bothOther = 0;
-            Wrong pair, damagedThenWhole, wholeThenDamaged, run;
-            for (long long n = 0; n < pairs; ++n) {
-                const Reading a = decoded(*driver, radio, known, damaged());
-                const Reading b = decoded(*driver, radio, known, damaged());
-                readsOther += (differs(a) ? 1 : 0) + (differs(b) ? 1 : 0);
-                bothOther += differs(a) && differs(b) ? 1 : 0;
-                RigAgreement agreement = holding;
-                const bool first = pair.count(agreement.take(a.read, a.frequency, a.mode), a, held);
-                const bool second = pair.count(agreement.take(b.read, b.frequency, b.mode), b, held);
-                if (first && second)
-                    --pair.any; // one pair
-                agreement = holding;
-                damagedThenWhole.count(agreement.take(a.read, a.frequency, a.mode), a, held);
-                damagedThenWhole.count(agreement.take(held.read, held.frequency, held.mode), held, held);
-                agreement = holding;
-                wholeThenDamaged.count(agreement.take(held.read, held.frequency, held.mode), held, held);
-                wholeThenDamaged.count(agreement.take(a.read, a.frequency, a.mode), a, held);
+    struct Job {
+        const RunRadio* radio;
+        FakeRadio::LineHarm harm;
+        long long share;
+        RunTally tally;
+        bool readsFrequency = false; // the whole answer gives a frequency
+    };
+    std::vector<Job> jobs;
+    for (const RunRadio& radio : radios)
+        for (const FakeRadio::LineHarm harm : {FakeRadio::LineHarm::BitFlipped, FakeRadio::LineHarm::LostAndDigit})
+            if (radio.text || harm == FakeRadio::LineHarm::BitFlipped)
+                for (const long long share : {1LL, 3LL})
+                    jobs.push_back({&radio, harm, share, {}, false});
+    std::atomic<size_t> nextJob{0};
+    std::atomic<bool> failed{false};
+    const auto started = std::chrono::steady_clock::now();
+    std::vector<std::thread> workers;
+    for (long long t = 0; t < std::max<long long>(1, threads); ++t)
+        workers.emplace_back([&] {
+            for (size_t k = nextJob++; k < jobs.size(); k = nextJob++) {
+                Job& job = jobs[k];
+                const auto driver = rigDriverFor(QLatin1String(job.radio->rig));
+                RigReport known;
+                for (int n = 0; n < 40; ++n) { // confirms the information reply's form
+                    known.read = {};
+                    driver->decode(job.radio->whole, job.radio->requests, job.radio->toggle, known);
+                }
+                const Reading held = decoded(*driver, *job.radio, known, job.radio->whole);
+                if (!held.read.any()) {
+                    failed = true;
+                    continue;
+                }
+                job.readsFrequency = held.read.frequency;
+                job.tally = runOf(*driver, *job.radio, known, held, job.harm, job.share, answers, seed + quint32(k));
             }
-            // A run of answers, each damaged with a chance of one in `share`, fed in turn.
-            RigAgreement agreement = holding;
-            long long damagedInRun = 0;
-            for (long long n = 0; n < pairs * share; ++n) {
-                const bool hit = std::uniform_int_distribution<long long>(0, share - 1)(random) == 0;
-                damagedInRun += hit ? 1 : 0;
-                const Reading r = hit ? decoded(*driver, radio, known, damaged()) : held;
-                run.count(agreement.take(r.read, r.frequency, r.mode), r, held);
-            }
-            std::printf("%-13s %-14s %7.2f%% %7.3f%% %8lld %9s %6lld %6lld %6lld %6lld %6lld %6lld %lld wrong of %lld "
-                        "damaged (%s)\n",
-                        radio.name, harm == FakeRadio::LineHarm::BitFlipped ? "flip" : "lost-and-digit",
-                        100.0 * double(readsOther) / double(2 * pairs), 100.0 * double(bothOther) / double(pairs),
-                        pair.any, odds(pair.any, pairs).c_str(), pair.mode, pair.megahertz, pair.kilohertz,
-                        pair.withinAgreeing, damagedThenWhole.any, wholeThenDamaged.any, run.any, damagedInRun,
-                        odds(run.any, damagedInRun).c_str());
-        }
+        });
+    for (std::thread& worker : workers)
+        worker.join();
+    if (failed) {
+        std::puts("a whole answer reads nothing");
+        return 1;
     }
-    std::printf("reads: a damaged answer reads another value; both: both of a pair do; agree: the second is taken "
-                "(a value the radio never had), by kind; d,w: a damaged answer then a whole one hands a wrong "
-                "value; w,d: a whole one then a damaged one\n");
+    const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
+    std::printf("the radio held at 14.074 MHz CW; %lld answers a run, each damaged (p = 1) or one in three at random "
+                "(p = 1/3), fed as the poll asks; seed %u; %.1f s on %lld threads\n\n",
+                answers, seed, seconds, threads);
+    std::printf("%-12s %-14s %4s %9s %9s %7s %6s %6s %6s %6s %6s %6s %8s\n", "answer", "harm", "p", "damaged",
+                "polls", "reads", "MHz", "kHz", "<1kHz", "mode", "VFO", "wrong", "held");
+    for (const Job& job : jobs) {
+        const RunTally& t = job.tally;
+        std::printf("%-12s %-14s %4s %9lld %9lld %6.2f%% %6lld %6lld %6lld %6lld %6lld %6lld %7.4f%%\n",
+                    job.radio->name, job.harm == FakeRadio::LineHarm::BitFlipped ? "flip" : "lost-and-digit",
+                    job.share == 1 ? "1" : "1/3", t.damaged, t.polls, 100.0 * double(t.readsOther) / double(t.damaged),
+                    t.megahertz, t.kilohertz, t.within, t.mode, t.vfo, t.wrong(),
+                    100.0 * double(t.heldWrong) / double(t.answers));
+    }
+    std::printf("\nreads: damaged answers that read another value; MHz: values taken in another MHz or band; kHz: "
+                "in the same MHz 1 kHz or more off; <1kHz: within 1 kHz (kept as the radio's); wrong: all but "
+                "those within 1 kHz; held: answers after which the log held a wrong value (but within 1 kHz)\n\n");
+    std::printf("| Answer | Harm | Every answer damaged: wrong / within 1 kHz, per damaged answer | One in three: "
+                "wrong / within 1 kHz, per damaged answer | Ten minutes at \"100 ms\", one in three: wrong / within 1 kHz |\n");
+    std::printf("|---|---|---|---|---|\n");
+    for (size_t k = 0; k + 1 < jobs.size(); k += 2) {
+        const Job& every = jobs[k];
+        const Job& third = jobs[k + 1];
+        char tenMinutes[64];
+        std::snprintf(tenMinutes, sizeof tenMinutes, "%.2f", inTenMinutes(third.tally.wrong(), third.tally, third.radio->inTurn));
+        std::string within = "-";
+        if (every.readsFrequency) {
+            char text[32];
+            std::snprintf(text, sizeof text, "%.1f", inTenMinutes(third.tally.within, third.tally, third.radio->inTurn));
+            within = text;
+        }
+        const auto withinOdds = [](const Job& job) {
+            return job.readsFrequency ? odds(job.tally.within, job.tally.damaged) : std::string("-");
+        };
+        std::printf("| %s | %s | %s / %s | %s / %s | %s / %s |\n", every.radio->name,
+                    every.harm == FakeRadio::LineHarm::BitFlipped ? "bit flipped" : "lost and digit",
+                    odds(every.tally.wrong(), every.tally.damaged).c_str(), withinOdds(every).c_str(),
+                    odds(third.tally.wrong(), third.tally.damaged).c_str(), withinOdds(third).c_str(), tenMinutes,
+                    within.c_str());
+    }
     return 0;
 }
 
@@ -408,7 +513,7 @@ int main(int argc, char** argv)
     char vfo = '1';
     bool fieldsSet = false;
     bool quiet = false;
-    long long pairs = 0, pairSeed = 1;
+    long long runs = 0, runSeed = 1;
     long long first = 1, last = 3000, answers = 20000, threads = 3;
     for (int i = 1; i < argc; ++i) {
         const auto next = [&] {
@@ -460,18 +565,18 @@ int main(int argc, char** argv)
             answers = next();
         } else if (!std::strcmp(argv[i], "--threads")) {
             threads = next();
-        } else if (!std::strcmp(argv[i], "--pairs")) {
-            pairs = next();
+        } else if (!std::strcmp(argv[i], "--runs")) {
+            runs = next();
         } else if (!std::strcmp(argv[i], "--seed")) {
-            pairSeed = next();
+            runSeed = next();
         } else if (!std::strcmp(argv[i], "--quiet")) {
             quiet = true;
         } else {
             usage();
         }
     }
-    if (pairs > 0)
-        return runPairs(pairs, line.share > 1 ? line.share : 3, quint32(pairSeed));
+    if (runs > 0)
+        return runRuns(runs, quint32(runSeed), threads);
     if (length < 29 || length > 38 || first > last || last > 0xFFFFFFFFLL || threads < 1 || line.share < 1)
         usage();
 
