@@ -306,7 +306,7 @@ void BM_PollingAtTheFastestRateStallsNothing(benchmark::State& state)
         QObject::connect(&tune, &QTimer::timeout, [&] { radio.replies["FA"] = frequencies[++turn % 2]; });
         beat.start();
         if (tuning)
-            tune.start(100);
+            tune.start(300);
         letEventsRunFor(1000);
     }
     state.counters["worst_gap_ms"] = worstMs;

@@ -44,6 +44,20 @@ bool RigAgreement::agreesWithCandidate(float frequency) const
 RigReadings RigAgreement::take(RigReadings read, float frequency, const QString& mode)
 {
     RigReadings taken;
+    m_consistent = {};
+    if (read.frequency) {
+        const bool close = m_answeredFrequency && frequenciesAgree(m_lastFrequency, frequency)
+                           && !(m_holdsFrequency && frequenciesAgree(m_frequency, frequency));
+        m_closeInARow = close ? m_closeInARow + 1 : 0;
+        m_consistent.frequency = m_closeInARow >= 2;
+        m_answeredFrequency = true;
+        m_lastFrequency = frequency;
+    }
+    if (read.mode) {
+        m_consistent.mode = m_answeredMode && m_lastMode == mode && !(m_holdsMode && m_mode == mode);
+        m_answeredMode = true;
+        m_lastMode = mode;
+    }
     if (read.mode) {
         if (m_holdsMode && mode == m_mode) {
             taken.mode = true;
@@ -59,7 +73,6 @@ RigReadings RigAgreement::take(RigReadings read, float frequency, const QString&
             m_waitingMode = true;
             m_candidateMode = mode;
             m_modeAgreements = 0;
-            ++m_changes;
         }
         if (taken.mode)
             m_waitingMode = false;
@@ -79,7 +92,6 @@ RigReadings RigAgreement::take(RigReadings read, float frequency, const QString&
             m_candidateFrequency = frequency;
             m_candidateFrequencyMode = read.mode ? mode : QString();
             m_frequencyAgreements = 0;
-            ++m_changes;
         }
         if (taken.frequency)
             m_waitingFrequency = false;
@@ -98,8 +110,6 @@ quint8 RigAgreement::takeVfo(quint8 held, quint8 named)
         m_waitingVfo = false;
         return named;
     }
-    if (!m_waitingVfo || named != m_candidateVfo)
-        ++m_changes;
     m_waitingVfo = true;
     m_candidateVfo = named;
     return held;

@@ -25,6 +25,14 @@ public:
     // An answer read these readings, with these values: the readings the log may take now
     // (those that repeat what it holds, or agree with the change waiting).
     RigReadings take(RigReadings read, float frequency, const QString& mode);
+    // Of the readings the last answer read, those away from what the log holds (a kHz or
+    // more, or another mode) that lie within AgreeingHz of the answer before (the same band,
+    // and mode; the frequency as the second answer in a row to do so): a dial being turned
+    // faster than a change is taken. They show the radio
+    // answering, though the log keeps what it holds (a radio whose answers agree this way is
+    // not told silent); answers damaged in place seldom do. (Damage within a kHz of what is
+    // held is agreed as a dial's small step.)
+    RigReadings lastConsistent() const { return m_consistent; }
     // The changes waiting are given up: the answers asked again at once to confirm them are
     // over, and those that agree must be the next few, not any scattered over a long run of
     // damage.
@@ -34,8 +42,7 @@ public:
         m_waitingMode = false;
         m_waitingVfo = false;
     }
-    // How many changes have waited so far: a new one is asked again anew.
-    int changesSoFar() const { return m_changes; }
+
     // The VFO an information reply named, the one held before it (10: none known yet): the
     // VFO the log may take now. A change of it waits for a second answer too (a spot tunes
     // the VFO held); the first one named is taken, alike over the dozen replies that
@@ -68,7 +75,13 @@ private:
     int m_modeAgreements = 0;
     bool m_waitingVfo = false;
     quint8 m_candidateVfo = 0;
-    int m_changes = 0;
+    // The last answer's readings, and which of them lay close to the answer's before.
+    bool m_answeredFrequency = false;
+    float m_lastFrequency = 0;
+    bool m_answeredMode = false;
+    QString m_lastMode;
+    RigReadings m_consistent;
+    int m_closeInARow = 0; // answers in a row whose frequency lay close to the one before
 };
 
 // Whether two frequencies (MHz) lie in the same amateur band (or both in none) and within

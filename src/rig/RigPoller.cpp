@@ -255,9 +255,14 @@ void RigPoller::sendPhase()
         const bool confirming = m_confirmingNow;
         if (!confirming)
             m_watch.pollEnded();
-        // A change whose confirmations are over unagreed is given up as the next poll goes.
-        if (!confirming && !m_confirmDue && m_agreement.waiting())
-            m_agreement.dropChanges();
+        // A change whose confirmations are over unagreed is given up as the next poll goes,
+        // which may ask again at once as many times afresh: a line that damages every answer
+        // is asked no more than that each poll.
+        if (!confirming) {
+            if (!m_confirmDue && m_agreement.waiting())
+                m_agreement.dropChanges();
+            m_confirmAsks = 0;
+        }
         if (m_port.outputQueued() != 0) {
             // The last request is still going out (the line is slow, or held by the radio):
             // nothing more is queued behind it.
@@ -524,7 +529,11 @@ void RigPoller::takeReply(const QByteArray& reply, bool fromRadio)
         // not after the whole time an answer may take.
         if (report.answerDamaged && m_awaiting && due <= 1)
             m_answerDamaged = true;
-        m_watch.replied(bitsOf(report.heard) | bitsOf(read) | (answered ? Watch::AnyAnswer : 0u), bitsOf(read));
+        // Readings that wait for agreement count as read only once agreed; those close to the
+        // answer before (a dial turned) show the radio answering.
+        const unsigned consistent = fromRadio ? bitsOf(m_agreement.lastConsistent()) & ~bitsOf(read) : 0u;
+        m_watch.replied(bitsOf(report.heard) | bitsOf(read) | consistent | (answered ? Watch::AnyAnswer : 0u),
+                        bitsOf(read));
         pace(); // a form confirmed, or the radio starting to answer
         // A request of several commands is answered by its last reply, not its first, and
         // only by the replies it asked for: the line is free for the next request only then.
@@ -583,16 +592,15 @@ bool RigPoller::radioBytesIn(const QByteArray& bytes)
 RigReadings RigPoller::agreedReadings(const RigReadings& read, float heldFrequency, const QString& heldMode,
                                       quint8 heldVfo)
 {
-    if (!read.any())
+    if (!read.any()) {
+        m_agreement.take({}, 0, {}); // nothing close to the answer before either
         return read;
-    const int changes = m_agreement.changesSoFar();
+    }
     // The information reply that gave the frequency named the VFO (a reply of another kind
     // leaves it as it was).
     if (read.frequency)
         report.kenwoodVfoCode = m_agreement.takeVfo(heldVfo, report.kenwoodVfoCode);
     const RigReadings taken = m_agreement.take(read, report.frequency, report.mode);
-    if (m_agreement.changesSoFar() != changes)
-        m_confirmAsks = 0; // another change: asked again anew
     if (read.frequency && !taken.frequency)
         report.frequency = heldFrequency;
     if (read.mode && !taken.mode)

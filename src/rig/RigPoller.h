@@ -25,6 +25,12 @@
 // goes on and reopens a failed port now and then. Every reply hands the log each reading
 // that is current; the log keeps the frequency for every contact until it is taken back, as
 // it goes unread past the span, the radio is told silent, the port fails or the poll stops.
+// What a whole reply reads is the log's only once the radio's answers agree on it
+// (RigAgreement): a reading that repeats what the log holds at once; a change only once the
+// next answers give it alike, the request that read it asked again at once for them (a few
+// times at the most, and as part of its poll: the watch counts the poll unread only once
+// they are over). Until then the log keeps what it holds, and the reading counts unread, so
+// a line that damages every answer in place is told silent as the span ends.
 // While the form of the radio's replies is unconfirmed the poll asks at its fastest rate,
 // each request as soon as the last is answered (RigPollPace says for how long).
 // ChangeFrequency and ChangeMode tune the radio with polling held off, paced by fixed

@@ -75,6 +75,8 @@ public:
     void setPollInterval(int ms);
     // The interval chosen, which the timer runs at once the radio's form is confirmed.
     int pollInterval() { return poller().pollInterval(); }
+    // Whether a changed reading waits for the answers that confirm it.
+    bool changeWaiting() { return poller().changeWaiting(); }
     // One tick of the poll, as the timer's.
     void tick();
     // "End Test": the poll stops, a silence told ends, and the port closes.

@@ -9,6 +9,7 @@
 #include "FakeRadio.h"
 #include "core/QStringPrinter.h"
 #include "platform/SerialPort.h"
+#include "rig/RigAgreement.h"
 #include "rig/RigSession.h"
 #include "rig/RigText.h"
 #include "rig/windows/RigControlfrm.h"
@@ -154,14 +155,14 @@ TEST_F(RadioOnThePort, KenwoodIsPolledAndTheLogFollowsIt)
     for (const auto& box : dialogs.shown)
         EXPECT_NE(box.title, "Invalid Comm Settings.");
 
-    ASSERT_TRUE(QTest::qWaitFor([&] { return radio.commands.size() >= 6; }, 3000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return radio.commands.size() >= 10; }, 4000));
     EXPECT_EQ(radio.allReceived().left(18), "FA;MD;FA;MD;FA;MD;");
     const std::vector<qint64> polls = timesOf("FA;");
-    ASSERT_GE(polls.size(), 3u);
-    // Every 500 ms: two ticks of the poll's timer, which a busy machine may run late but
-    // never early.
+    ASSERT_GE(polls.size(), 5u);
+    // The first readings asked again at once to be confirmed; then every 500 ms: two ticks of
+    // the poll's timer, which a busy machine may run late but never early.
     EXPECT_EQ(app->rigSession().pollInterval(), 250);
-    for (size_t i = 1; i < 3; ++i)
+    for (size_t i = 3; i < 5; ++i)
         EXPECT_GE(polls[i] - polls[i - 1], 400) << "poll " << i;
     EXPECT_EQ(state().station.CurrentBand, "20");
     EXPECT_EQ(state().station.CurrentMode, "CW");
@@ -387,7 +388,8 @@ TEST_P(RadioAtItsSpeed, TheLogFollowsTheRadioWithoutFallingBehind)
         // The poll the radio takes next answers with the change, and the log follows once its
         // answer is read (the next poll may just have gone out by then). Answers queued
         // behind each other would take more polls.
-        EXPECT_LE(polls() - before, 2) << "change " << change << ": answers behind each other";
+        // The move is asked again at once until answers agree on it.
+        EXPECT_LE(polls() - before, 2 + RigAgreement::JumpAgreements) << "change " << change << ": answers behind each other";
         QTest::qWait(400 - int(std::min<qint64>(since.elapsed(), 400)));
     }
     // A poll's answer is 18 characters; asked faster than that, the answers pile up.
@@ -546,9 +548,10 @@ TEST_F(BinaryRadioOnThePort, IcomEchoingEachRequestIsPolledAndTuned)
     openOut();
     ASSERT_TRUE(followed("20", "CW"));
     EXPECT_EQ(state().RigFrequencyText, "14.074");
-    ASSERT_GE(icom.commands.size(), 2u);
+    ASSERT_GE(icom.commands.size(), 3u);
     EXPECT_EQ(icom.commands[0], bytes("FE FE 64 E0 03 FD")) << "the frequency is asked first";
-    EXPECT_EQ(icom.commands[1], bytes("FE FE 64 E0 04 FD"));
+    EXPECT_EQ(icom.commands[1], bytes("FE FE 64 E0 03 FD")) << "and again to be confirmed";
+    EXPECT_EQ(icom.commands[2], bytes("FE FE 64 E0 04 FD"));
 
     tuneTo7030(icom);
     const qsizetype mode = indexOf(icom, bytes("FE FE 64 E0 06 03 FD"));
@@ -659,9 +662,10 @@ TEST_F(BinaryRadioOnThePort, TenTecFrontPanelIsAskedInTurnAndTuned)
     openOut();
     ASSERT_TRUE(followed("20", "CW"));
     EXPECT_EQ(state().RigFrequencyText, "14.074");
-    ASSERT_GE(panel.commands.size(), 2u);
+    ASSERT_GE(panel.commands.size(), 3u);
     EXPECT_EQ(panel.commands[0], "?A\r");
-    EXPECT_EQ(panel.commands[1], "?M\r");
+    EXPECT_EQ(panel.commands[1], "?A\r") << "the first frequency asked again to be confirmed";
+    EXPECT_EQ(panel.commands[2], "?M\r");
 
     const size_t before = panel.commands.size();
     tuneTo7030(panel);

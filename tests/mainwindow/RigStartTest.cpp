@@ -61,6 +61,7 @@ TEST_F(RigStart, ARadioInRigCntrlStartsPollingAtLoad)
     auto& port = *ports().back();
     const auto lines = port.lines;
     port.arrive("FA00014074000;MD3;");
+    port.arrive("FA00014074000;MD3;"); // the request asked again at once agrees
     EXPECT_EQ(state().station.CurrentBand, "20");
     EXPECT_EQ(state().station.CurrentMode, "CW");
 

@@ -51,8 +51,20 @@ protected:
     void poll(const QByteArray& reply)
     {
         session.tick();
+        answer(reply);
+    }
+    // The reply read at a tick, and again for each request asked again at once to confirm
+    // a change it read.
+    void answer(const QByteArray& reply)
+    {
+        qsizetype before = port().written.size();
         port().received = reply;
         session.tick();
+        for (int n = 0; n < 8 && port().written.size() > before && session.changeWaiting(); ++n) {
+            before = port().written.size();
+            port().received = reply;
+            session.tick();
+        }
     }
     void choose(RigControlfrm& w, const char* rig)
     {
@@ -150,9 +162,8 @@ TEST_F(RigWindow, TestOpensThePortWithItsLinesAndPollsIntoTheLog)
     EXPECT_EQ(session.pollInterval(), 250);
     EXPECT_FALSE(w->Label2->isHidden());
 
-    port().received = "FA00014074000;MD3;";
-    session.tick();
-    ASSERT_EQ(log.frequencies.size(), 1u);
+    answer("FA00014074000;MD3;");
+    ASSERT_EQ(log.frequencies.size(), 1u) << "once the answer to the request asked again agreed";
     EXPECT_FLOAT_EQ(log.frequencies[0], 14.074f);
     EXPECT_EQ(log.modes, std::vector<QString>{"CW"});
 
@@ -234,8 +245,9 @@ TEST_F(RigWindow, AFrequencyUnreadIsShownStaleWhileModeRepliesStillCome)
     EXPECT_EQ(log.silence, "No Response from the radio on COM1");
     EXPECT_EQ(w->lblFreq->text(), "14.07400 stale");
     EXPECT_EQ(w->lblMode->text(), "No Response");
-    EXPECT_EQ(log.frequencies, (std::vector<float>{14.074f, 14.074f, 14.074f, 0}))
-        << "handed over while read within the span, then taken back";
+    ASSERT_GE(log.frequencies.size(), 3u);
+    EXPECT_EQ(log.frequencies.back(), 0) << "handed over while read within the span, then taken back";
+    EXPECT_TRUE(std::all_of(log.frequencies.begin(), log.frequencies.end() - 1, [](float f) { return f == 14.074f; }));
     EXPECT_EQ(log.modes.back(), "PH") << "the mode read is";
     EXPECT_EQ(w->lblUnProcess->text(), "FA0000703x000;MD1;") << "what the radio sends shows all the same";
     const auto again = load();

@@ -291,8 +291,8 @@ struct RunTally {
 constexpr int MostConfirmAsks = 4; // as RigPoller asks again at once while a change waits
 
 // `answers` answers, each damaged with a chance of one in `share`: the answer to a poll,
-// then, while a change waits, the request asked again at once (up to four times, anew for
-// each new change), then the next poll, which gives up a change still waiting.
+// then, while a change waits, the request asked again at once (up to four times in the
+// poll), then the next poll, which gives up a change still waiting.
 RunTally runOf(const RigDriver& driver, const RunRadio& radio, const RigReport& known, const Reading& held,
                FakeRadio::LineHarm harm, long long share, long long answers, quint32 seed)
 {
@@ -309,6 +309,7 @@ RunTally runOf(const RigDriver& driver, const RunRadio& radio, const RigReport& 
             ++tally.polls;
             if (agreement.waiting())
                 agreement.dropChanges();
+            asks = 0; // each poll asks again at once afresh
         }
         const bool hit = share <= 1 || std::uniform_int_distribution<long long>(0, share - 1)(random) == 0;
         Reading r = held;
@@ -322,7 +323,6 @@ RunTally runOf(const RigDriver& driver, const RunRadio& radio, const RigReport& 
                 ++tally.readsOther;
         }
         ++tally.answers;
-        const int changes = agreement.changesSoFar();
         if (r.read.frequency) {
             const quint8 vfo = agreement.takeVfo(log.vfo, r.vfo);
             if (vfo != log.vfo && vfo != held.vfo)
@@ -346,8 +346,6 @@ RunTally runOf(const RigDriver& driver, const RunRadio& radio, const RigReport& 
             log.mode = r.mode;
         if (!frequenciesAgree(log.frequency, held.frequency) || log.mode != held.mode || log.vfo != held.vfo)
             ++tally.heldWrong;
-        if (agreement.changesSoFar() != changes)
-            asks = 0; // another change: asked again anew
         if (!agreement.waiting()) {
             asks = 0;
             askAgain = false;
