@@ -7,18 +7,17 @@ sends, a greeting. Each SIGUSR1 then sends LINES (500 when not given) spot lines
 write, every line new (calls and frequencies of its own, all over 20 m and every fifth on
 40 m, a call coming back every 260 lines), as the window benchmarks' bursts are.
 """
+import os
 import select
 import signal
 import socket
 import sys
 
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "tools", "fake_cluster"))
+from cluster import GREETING, log_in, spot_line  # noqa: E402
+
 LINES = int(sys.argv[2]) if len(sys.argv) > 2 else 500
 asked = 0
-
-
-def spot_line(spotter, khz, call, comment, when="1830Z"):
-    line = ("DX de " + spotter + ":").ljust(15) + ("%.1f" % khz).rjust(9) + "  " + call.ljust(13)
-    return (line + comment.ljust(30) + " " + when + "\r\n").encode("latin-1")
 
 
 def burst(first):
@@ -44,14 +43,9 @@ def main():
     with open(sys.argv[1], "w") as f:
         f.write(str(server.getsockname()[1]))
     client, _ = server.accept()
-    client.sendall(b"Please enter your call: ")
-    received = b""
-    while b"\n" not in received:
-        chunk = client.recv(1024)
-        if not chunk:
-            return
-        received += chunk
-    client.sendall(b"\r\nHello, welcome to the test cluster\r\n")
+    if not log_in(client):
+        return
+    client.sendall(GREETING)
     sent = 0
     while True:
         while sent < asked:

@@ -4,10 +4,7 @@
 
 #include <cmath>
 
-namespace {
-
-// The band of the list a frequency lies in (by its index), or -1 for none.
-int bandOf(float mhz)
+int amateurBandIndexOf(float mhz)
 {
     const double units = double(mhz) * 10000.0; // units of 100 Hz, as the list counts
     int index = 0;
@@ -19,11 +16,9 @@ int bandOf(float mhz)
     return -1;
 }
 
-} // namespace
-
 bool frequenciesAgree(float a, float b)
 {
-    return std::fabs(double(a) - double(b)) * 1e6 <= double(RigAgreement::AgreeingHz) && bandOf(a) == bandOf(b);
+    return std::fabs(double(a) - double(b)) * 1e6 <= double(RigAgreement::AgreeingHz) && amateurBandIndexOf(a) == amateurBandIndexOf(b);
 }
 
 // A dial turned moves the frequency a little from what the log holds, and on by a little

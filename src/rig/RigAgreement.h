@@ -84,6 +84,9 @@ private:
     int m_closeInARow = 0; // answers in a row whose frequency lay close to the one before
 };
 
+// The amateur band of the list a frequency (MHz) lies in, by its index, or -1 for none.
+int amateurBandIndexOf(float mhz);
+
 // Whether two frequencies (MHz) lie in the same amateur band (or both in none) and within
 // RigAgreement::AgreeingHz.
 bool frequenciesAgree(float a, float b);

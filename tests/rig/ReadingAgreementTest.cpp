@@ -96,14 +96,6 @@ TEST(ReadingAgreement, AChangeIsTakenOnceASecondAnswerAgrees)
 
 namespace {
 
-// One bit of any byte flipped, as the scan damages a binary answer.
-QByteArray flippedAnywhere(QByteArray reply, std::mt19937& random)
-{
-    const auto at = qsizetype(std::uniform_int_distribution<int>(0, int(reply.size()) - 1)(random));
-    reply[at] = char(quint8(reply[at]) ^ (1u << std::uniform_int_distribution<int>(0, 7)(random)));
-    return reply;
-}
-
 // One of the radio's answers: to the request asked at `toggle`, decoded at `decodeToggle`
 // (as the send tick left the toggle).
 struct RadioAnswer {
@@ -170,7 +162,7 @@ TEST_F(RigPolling, ADamagedAnswerBetweenWholeOnesHandsNothingOfIt)
                     continue;
                 for (int draw = 0; draw < Draws; ++draw) {
                     const QByteArray damaged =
-                        radio.text ? FakeRadio::harmed(answer.whole, harm, random) : flippedAnywhere(answer.whole, random);
+                        radio.text ? FakeRadio::harmed(answer.whole, harm, random) : FakeRadio::flippedAnywhere(answer.whole, random);
                     RigReport read = known;
                     read.read = {};
                     poller.driver().decode(damaged, radio.requests, answer.decodeToggle, read);
@@ -362,7 +354,7 @@ TEST_F(RadioAnswering, OneAnswerInThreeDamagedInPlaceHandsNothingTheRadioNeverHa
                     if (std::uniform_int_distribution<int>(0, 2)(random) != 0)
                         return whole;
                     ++damaged;
-                    return radio.text ? FakeRadio::harmed(whole, harm, random) : flippedAnywhere(whole, random);
+                    return radio.text ? FakeRadio::harmed(whole, harm, random) : FakeRadio::flippedAnywhere(whole, random);
                 });
                 EXPECT_GT(damaged, 10);
                 EXPECT_EQ(wrong(14074000), 0u);
@@ -394,7 +386,7 @@ TEST_F(RadioAnswering, EveryAnswerDamagedInPlaceIsToldSilentAndHandsNothingWrong
                     [&](const QByteArray& whole) {
                     if (clockMs < DamagedFromMs)
                         return whole;
-                    return radio.text ? FakeRadio::harmed(whole, harm, random) : flippedAnywhere(whole, random);
+                    return radio.text ? FakeRadio::harmed(whole, harm, random) : FakeRadio::flippedAnywhere(whole, random);
                 });
                 EXPECT_EQ(wrong(14074000), 0u) << [&] {
                     std::string text;

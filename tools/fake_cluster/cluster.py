@@ -22,15 +22,25 @@ def spot_line(spotter, khz, call, comment, when="1830Z"):
     return (line + comment.ljust(30) + " " + when + "\r\n").encode("latin-1")
 
 
-def serve(client):
+def log_in(client):
+    """The login prompt, then the client's first line; False when it went first."""
     client.sendall(b"Please enter your call: ")
     received = b""
     while b"\n" not in received:
         chunk = client.recv(1024)
         if not chunk:
-            return
+            return False
         received += chunk
-    client.sendall(b"\r\nHello, welcome to the test cluster\r\n" + b"".join(spot_line(*s) for s in SPOTS))
+    return True
+
+
+GREETING = b"\r\nHello, welcome to the test cluster\r\n"
+
+
+def serve(client):
+    if not log_in(client):
+        return
+    client.sendall(GREETING + b"".join(spot_line(*s) for s in SPOTS))
     split = spot_line("AA5B", 14100.0, "EA8ABC", "split")
     client.sendall(split[:30])
     time.sleep(0.3)

@@ -646,3 +646,10 @@ QByteArray FakeRadio::answerTenTecPanel(const QByteArray& command)
         modeCode = quint8(command[2] - '0');
     return {};
 }
+
+QByteArray FakeRadio::flippedAnywhere(QByteArray reply, std::mt19937& random)
+{
+    const auto at = qsizetype(std::uniform_int_distribution<int>(0, int(reply.size()) - 1)(random));
+    reply[at] = char(quint8(reply[at]) ^ (1u << std::uniform_int_distribution<int>(0, 7)(random)));
+    return reply;
+}

@@ -109,6 +109,8 @@ public:
     // the fields (LostAndDigit: the fields between the two slide by one).
     enum class LineHarm { ByteLost, DigitAdded, TwoDigitsAdded, ThreeLost, Mix, BitFlipped, LostAndDigit };
     static QByteArray harmed(QByteArray reply, LineHarm harm, std::mt19937& random);
+    // One bit of any byte of the reply flipped (a binary answer, which has no fields apart).
+    static QByteArray flippedAnywhere(QByteArray reply, std::mt19937& random);
     // With a length, the Kenwood family answers "IF" with the information reply of that
     // length, made from what it holds: the frequency "FA" and the mode "MD" answer with, and
     // the VFO (a test's "IF" reply in `replies` is used instead).

@@ -255,27 +255,6 @@ Reading decoded(const RigDriver& driver, const RunRadio& radio, const RigReport&
     return {report.read, report.frequency, report.mode, report.kenwoodVfoCode};
 }
 
-// One bit of any byte flipped.
-QByteArray flippedAnywhere(QByteArray reply, std::mt19937& random)
-{
-    const auto at = qsizetype(std::uniform_int_distribution<int>(0, int(reply.size()) - 1)(random));
-    reply[at] = char(quint8(reply[at]) ^ (1u << std::uniform_int_distribution<int>(0, 7)(random)));
-    return reply;
-}
-
-// The band of the list a frequency lies in (by its index), or -1 for none.
-int bandOf(float mhz)
-{
-    const double units = double(mhz) * 10000.0;
-    int index = 0;
-    for (const AmateurBand& band : amateurBands()) {
-        if ((band.uses & AmateurBand::Lookup) && units >= double(band.lower) && units <= double(band.upper))
-            return index;
-        ++index;
-    }
-    return -1;
-}
-
 // The poll's answers to one request, and what the agreement handed of them that the radio
 // never had (each value counted once, as it replaced the one the log held).
 struct RunTally {
@@ -317,7 +296,7 @@ RunTally runOf(const RigDriver& driver, const RunRadio& radio, const RigReport& 
             ++tally.damaged;
             r = decoded(driver, radio, known,
                         radio.text ? FakeRadio::harmed(radio.whole, harm, random)
-                                   : flippedAnywhere(radio.whole, random));
+                                   : FakeRadio::flippedAnywhere(radio.whole, random));
             if ((r.read.frequency && r.frequency != held.frequency) || (r.read.mode && r.mode != held.mode)
                 || (r.read.frequency && r.vfo != held.vfo))
                 ++tally.readsOther;
@@ -333,7 +312,7 @@ RunTally runOf(const RigDriver& driver, const RunRadio& radio, const RigReport& 
         if (taken.frequency && r.frequency != log.frequency && r.frequency != held.frequency) {
             if (frequenciesAgree(r.frequency, held.frequency))
                 ++tally.within;
-            else if (std::floor(r.frequency) != std::floor(held.frequency) || bandOf(r.frequency) != bandOf(held.frequency))
+            else if (std::floor(r.frequency) != std::floor(held.frequency) || amateurBandIndexOf(r.frequency) != amateurBandIndexOf(held.frequency))
                 ++tally.megahertz;
             else
                 ++tally.kilohertz;
