@@ -3,13 +3,14 @@
 // Which readings of an answer the log may take: a reading that repeats what the log holds
 // is taken at once; one that changes it (a move of the dial, or an answer the line damaged
 // in place, which keeps its form and so reads: a bit flipped in a digit, a byte lost with a
-// digit added elsewhere) is taken only once a second answer agrees with it. Two answers
-// agree on the mode when they give the same one, on the frequency when the two are in the
-// same band and within AgreeingHz, about what a dial turns between two answers, and their
-// modes, where both gave one with it, are the same. Until then the changed reading waits,
-// the log keeping what it holds, and the poll asks again at once (RigPoller). A damaged
-// answer between two whole ones hands nothing: the whole one after it repeats what the log
-// holds. Of two answers that agree, the later is taken.
+// digit added elsewhere) waits for the answers after it. A dial's small step (the same band,
+// within AgreeingHz of the frequency held) is taken once the next answer lies within
+// AgreeingHz of it, in the same mode where both gave one; a jump (another band, or further)
+// and another mode once JumpAgreements answers more give exactly the same value; the first
+// reading after a start once one more does; another VFO once a second answer names it.
+// Until then the changed reading waits, the log keeping what it holds, and the poll asks
+// again at once (RigPoller). A damaged answer between two whole ones hands nothing: the
+// whole one after it repeats what the log holds. Of answers that agree, the last is taken.
 
 #include "rig/RigReport.h"
 
